@@ -1,0 +1,30 @@
+// A bulletin cell: one code page 437 character and the attribute it is drawn in.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mdr {
+
+// Bits 0-2 foreground, bit 3 bright, bits 4-6 background, bit 7 blink, with
+// ANSI colour numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,
+// 6 cyan, 7 white).
+using Attribute = uint8_t;
+
+// A cell without a colour of its own: drawn in the rendition of its context.
+inline constexpr Attribute kContextColour = 0x80;
+
+struct Cell {
+  Attribute attribute;
+  uint8_t character;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Cell texts carry their length, so that any attribute, 0 included, is a colour.
+using CellString = std::vector<Cell>;
+
+// A plain text as cells of one attribute.
+CellString toCellString(std::string_view text, Attribute attribute);
+
+}  // namespace mdr

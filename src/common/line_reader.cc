@@ -1,0 +1,82 @@
+#include "common/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mdr {
+
+bool LineReader::open(const std::string& path) {
+  begin_ = end_ = nextNul_ = 0;
+  bufferOffset_ = 0;
+  atEnd_ = false;
+  if (!file_.open(path)) return false;
+  buffer_.resize(std::max(blockSize_, 2 * kMaxLine));
+  return true;
+}
+
+bool LineReader::rewind(uint64_t offset) {
+  begin_ = end_ = nextNul_ = 0;
+  bufferOffset_ = offset;
+  atEnd_ = false;
+  return file_.seek(offset);
+}
+
+void LineReader::findNextNul(size_t from) {
+  const void* found = std::memchr(buffer_.data() + from, '\0', end_ - from);
+  nextNul_ = found != nullptr
+                 ? static_cast<size_t>(static_cast<const char*>(found) - buffer_.data())
+                 : end_;
+}
+
+bool LineReader::refill() {
+  // Keep the bytes not yet handed out, then read behind them.
+  size_t kept = end_ - begin_;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+    bufferOffset_ += begin_;
+    nextNul_ -= begin_;
+    begin_ = 0;
+    end_ = kept;
+  }
+  size_t searchedTo = end_;
+  while (!atEnd_ && end_ < buffer_.size()) {
+    uint64_t fileEnd = bufferOffset_ + end_;
+    size_t room = buffer_.size() - end_;
+    if (limit_ <= fileEnd) {
+      atEnd_ = true;
+      break;
+    }
+    if (limit_ - fileEnd < room) room = static_cast<size_t>(limit_ - fileEnd);
+    size_t got = file_.read(buffer_.data() + end_, room);
+    if (got == 0) {
+      atEnd_ = true;
+      break;
+    }
+    end_ += got;
+    if (end_ - begin_ >= kMaxLine) break;
+  }
+  if (nextNul_ >= searchedTo) findNextNul(searchedTo);
+  return end_ > begin_;
+}
+
+bool LineReader::next(std::string_view& text) {
+  if (buffer_.empty()) return false;
+  if (end_ - begin_ < kMaxLine && !atEnd_) refill();
+  size_t available = end_ - begin_;
+  if (available == 0) return false;
+  const char* start = buffer_.data() + begin_;
+  size_t length = std::min(available, kMaxLine);
+  if (const void* lineFeed = std::memchr(start, '\n', length))
+    length = static_cast<size_t>(static_cast<const char*>(lineFeed) - start) + 1;
+  size_t pieceEnd = begin_ + length;
+  if (nextNul_ < pieceEnd) {
+    text = std::string_view(start, nextNul_ - begin_);
+    findNextNul(pieceEnd);
+  } else {
+    text = std::string_view(start, length);
+  }
+  begin_ = pieceEnd;
+  return true;
+}
+
+}  // namespace mdr

@@ -1,0 +1,59 @@
+// Reads a file as the board's tools always have: in lines of at most 254 bytes,
+// a longer line arriving as several pieces, each ending after its LF when one
+// comes first. Reads in large blocks and hands out views into its buffer, so a
+// line costs no copy.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/input_file.h"
+
+namespace mdr {
+
+class LineReader {
+ public:
+  static constexpr size_t kMaxLine = 254;
+  static constexpr size_t kDefaultBlock = 128 * 1024;
+
+  explicit LineReader(size_t blockSize = kDefaultBlock) : blockSize_(blockSize) {}
+
+  // Opens the file; its read buffer is taken only then.
+  bool open(const std::string& path);
+  bool isOpen() const { return file_.isOpen(); }
+  void close() {
+    file_.close();
+    buffer_ = {};
+  }
+
+  // The next line, valid until the next call. Its text ends at the first NUL
+  // byte, as every test on a line reads it, and keeps its line end. False at
+  // the end of the input.
+  bool next(std::string_view& text);
+
+  // Offset of the first byte not yet handed out.
+  uint64_t position() const { return bufferOffset_ + begin_; }
+  // Goes back to `offset` (the start by default); false when the file cannot seek.
+  bool rewind(uint64_t offset = 0);
+  // From now on the input ends at `length` bytes, whatever the file grows to.
+  void limitTo(uint64_t length) { limit_ = length; }
+
+ private:
+  bool refill();
+  void findNextNul(size_t from);
+
+  size_t blockSize_;
+  InputFile file_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // first byte not handed out
+  size_t end_ = 0;    // end of the bytes read
+  size_t nextNul_ = 0;
+  uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+  uint64_t limit_ = std::numeric_limits<uint64_t>::max();
+  bool atEnd_ = false;
+};
+
+}  // namespace mdr

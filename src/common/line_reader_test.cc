@@ -1,0 +1,79 @@
+#include "common/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "unit_support.h"
+
+namespace mdr {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& content, size_t blockSize = 1024) {
+  testing::TextReader file(content, blockSize);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (file.reader().next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(LineReader, KeepsLineEndsOfEitherKind) {
+  EXPECT_EQ(linesOf("one\r\ntwo\nthree"), (std::vector<std::string>{"one\r\n", "two\n", "three"}));
+  EXPECT_EQ(linesOf(""), std::vector<std::string>{});
+  EXPECT_EQ(linesOf("\n\n"), (std::vector<std::string>{"\n", "\n"}));
+}
+
+TEST(LineReader, CutsLongLinesInto254BytePieces) {
+  std::string longLine(600, 'x');
+  auto lines = linesOf(longLine + "\r\nnext\r\n");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], std::string(254, 'x'));
+  EXPECT_EQ(lines[1], std::string(254, 'x'));
+  EXPECT_EQ(lines[2], std::string(92, 'x') + "\r\n");
+  EXPECT_EQ(lines[3], "next\r\n");
+  // A line of exactly 253 bytes and its LF is one piece; one byte more is two.
+  EXPECT_EQ(linesOf(std::string(253, 'y') + "\n").size(), 1u);
+  EXPECT_EQ(linesOf(std::string(254, 'y') + "\n"),
+            (std::vector<std::string>{std::string(254, 'y'), "\n"}));
+}
+
+TEST(LineReader, TextEndsAtNulButThePieceIsConsumedWhole) {
+  std::string content("ab\0cd\nef\0\0\ngh\n", 14);
+  EXPECT_EQ(linesOf(content), (std::vector<std::string>{"ab", "ef", "gh\n"}));
+  std::string leading("\0xyz\n", 5);
+  EXPECT_EQ(linesOf(leading), (std::vector<std::string>{""}));
+}
+
+TEST(LineReader, LinesAcrossBlockBoundariesAreWhole) {
+  std::string content;
+  for (int i = 0; i < 2000; ++i) content += "line " + std::to_string(i) + "\r\n";
+  auto lines = linesOf(content, 600);
+  ASSERT_EQ(lines.size(), 2000u);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(lines[i], "line " + std::to_string(i) + "\r\n");
+}
+
+TEST(LineReader, RewindAndLimitRepeatTheSameLines) {
+  testing::TempFile file("a\nb\nc\n");
+  LineReader reader(512);
+  ASSERT_TRUE(reader.open(file.path()));
+  std::string_view line;
+  while (reader.next(line)) {
+  }
+  EXPECT_EQ(reader.position(), 6u);
+  file.append("d\n");  // the board writes on
+  reader.limitTo(reader.position());
+  ASSERT_TRUE(reader.rewind());
+  std::vector<std::string> again;
+  while (reader.next(line)) again.emplace_back(line);
+  EXPECT_EQ(again, (std::vector<std::string>{"a\n", "b\n", "c\n"}));
+}
+
+TEST(LineReader, DirectoriesDoNotOpen) {
+  LineReader reader;
+  EXPECT_FALSE(reader.open("/"));
+  EXPECT_FALSE(reader.open("/nonexistent/file"));
+}
+
+}  // namespace
+}  // namespace mdr

@@ -1,0 +1,193 @@
+#include "config/string_blocks.h"
+
+#include "common/bytes.h"
+#include "common/decimal.h"
+#include "config/config_reader.h"
+#include "config/value_syntax.h"
+#include "run/fatal.h"
+
+namespace mdr {
+
+namespace {
+
+constexpr size_t kNumberedCapacity = 24;
+constexpr size_t kTextStoreBytes = 2000;
+constexpr size_t kIgnoreStoreBytes = 10240;
+constexpr size_t kMaxIgnoredNames = 256;
+constexpr size_t kCustomStoreBytes = 4000;
+
+// The room a block's texts take in their store, counted as the board's stores
+// always laid them out: a cell text of n cells 2n + 1 bytes, a plain text n + 1.
+class StoreBudget {
+ public:
+  explicit StoreBudget(size_t capacity) : capacity_(capacity) {}
+  bool fits(size_t bytes) const { return bytes <= capacity_ - used_; }
+  void take(size_t bytes) { used_ += bytes; }
+  static size_t cellsBytes(const CellString& text) { return 2 * text.size() + 1; }
+  static size_t plainBytes(std::string_view text) { return text.size() + 1; }
+
+ private:
+  size_t capacity_;
+  size_t used_ = 0;
+};
+
+std::string wholeLine(std::string_view line) {
+  return std::string(withoutLineEnd(line));
+}
+
+// The loop every block reader runs: entries until the next "$" line, which it
+// returns, or the end of the file (an empty header).
+template <typename HandleEntry>
+std::string readBlock(LineReader& file, HandleEntry handleEntry) {
+  std::string_view line;
+  while (file.next(line)) {
+    if (isSkippedLine(line)) continue;
+    if (isBlockLine(line)) return std::string(line);
+    handleEntry(line);
+  }
+  return std::string();
+}
+
+// The key before "="; a line without "=" is error -3 quoting the line.
+size_t readEntryKey(std::string_view line, std::string& key) {
+  size_t equals = copyToken(line, 0, '=', key);
+  if (byteAt(line, equals) != '=') throw FatalError(kBadLabelDefinition, 0, wholeLine(line));
+  return equals;
+}
+
+// The quoted text after `pos`, as cells; a missing quote is error -4.
+QuotedText readEntryText(std::string_view line, size_t pos) {
+  size_t quote = findQuote(line, pos);
+  if (quote == std::string_view::npos) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+  QuotedText text = readQuotedString(line, quote, kContextColour, ColourReach::kRestOfString);
+  if (!text.closed) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+  return text;
+}
+
+// The bytes between the quote at `openQuote` and the next one, unchanged.
+// Returns the position of the closing quote, or npos when the line ends first.
+size_t readRawQuoted(std::string_view line, size_t openQuote, std::string& text) {
+  size_t pos = openQuote + 1;
+  while (pos < line.size() && line[pos] != '"' && !isLineEndByte(line[pos])) ++pos;
+  if (byteAt(line, pos) != '"') return std::string_view::npos;
+  text.assign(line.substr(openQuote + 1, pos - openQuote - 1));
+  return pos;
+}
+
+std::string readNumbered(LineReader& file, NumberedTexts& table) {
+  table = {};
+  StoreBudget budget(kTextStoreBytes);
+  return readBlock(file, [&](std::string_view line) {
+    std::string key;
+    size_t equals = readEntryKey(line, key);
+    int32_t number = static_cast<int32_t>(readDecimal(key).value);
+    QuotedText text = readEntryText(line, equals + 1);
+    size_t bytes = StoreBudget::cellsBytes(text.cells);
+    if (table.entries.size() >= kNumberedCapacity || !budget.fits(bytes))
+      throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    budget.take(bytes);
+    table.entries.push_back({number, std::move(text.cells)});
+  });
+}
+
+enum class LetterMode { kEvent, kLabel };
+
+std::string readLettered(LineReader& file, LetteredTexts& table, LetterMode mode) {
+  table = {};
+  StoreBudget budget(kTextStoreBytes);
+  return readBlock(file, [&](std::string_view line) {
+    std::string key;
+    size_t equals = readEntryKey(line, key);
+    char letter = key.empty() ? '\0' : key.front();
+    size_t slot;
+    if (letter >= 'A' && letter <= 'Z')
+      slot = static_cast<size_t>(letter - 'A');
+    else if (letter >= 'a' && letter <= 'z')
+      slot = static_cast<size_t>(letter - 'a') + (mode == LetterMode::kLabel ? 26 : 0);
+    else
+      throw FatalError(kBadLabelDefinition, 0, wholeLine(line));
+    QuotedText text = readEntryText(line, equals + 1);
+    // A replaced text keeps its room in the store.
+    size_t bytes = StoreBudget::cellsBytes(text.cells);
+    if (!budget.fits(bytes)) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    budget.take(bytes);
+    table.slots[slot] = std::move(text.cells);
+  });
+}
+
+std::string readIgnored(LineReader& file, IgnoredNames& names) {
+  names = {};
+  StoreBudget budget(kIgnoreStoreBytes);
+  return readBlock(file, [&](std::string_view line) {
+    size_t quote = findQuote(line, 0);
+    if (quote == std::string_view::npos) return;  // a stray word: passed over like a comment
+    std::string name;
+    if (readRawQuoted(line, quote, name) == std::string_view::npos)
+      throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    size_t bytes = StoreBudget::plainBytes(name);
+    if (names.size() >= kMaxIgnoredNames || !budget.fits(bytes))
+      throw FatalError(kTooManyIgnoreNames, 0);
+    budget.take(bytes);
+    names.add(std::move(name));
+  });
+}
+
+std::string readCustom(LineReader& file, std::array<CustomCounter, 26>& counters) {
+  counters = {};
+  StoreBudget budget(kCustomStoreBytes);
+  return readBlock(file, [&](std::string_view line) {
+    std::string key;
+    size_t equals = copyToken(line, 0, '=', key);
+    if (byteAt(line, equals) != '=') throw FatalError(kBadLabelDefinition, 0, key);
+    if (key.empty() || key.front() < 'a' || key.front() > 'z')
+      throw FatalError(kBadCustomLabel, 0, key);
+    CustomCounter counter;
+    size_t openQuote = findQuote(line, equals + 1);
+    std::string search;
+    size_t closeQuote = openQuote == std::string_view::npos
+                            ? std::string_view::npos
+                            : readRawQuoted(line, openQuote, search);
+    if (closeQuote == std::string_view::npos)
+      throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    size_t bytes = StoreBudget::plainBytes(search);
+    counter.search = std::move(search);
+    if (findQuote(line, closeQuote + 1) != std::string_view::npos) {
+      // Once one display text is given, the second must follow.
+      QuotedText counted = readEntryText(line, closeQuote + 1);
+      QuotedText zero = readEntryText(line, counted.end);
+      bytes += StoreBudget::cellsBytes(counted.cells) + StoreBudget::cellsBytes(zero.cells);
+      counter.shownWhenCounted = std::move(counted.cells);
+      counter.shownWhenZero = std::move(zero.cells);
+    }
+    if (!budget.fits(bytes)) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    budget.take(bytes);
+    counters[static_cast<size_t>(key.front() - 'a')] = std::move(counter);
+  });
+}
+
+}  // namespace
+
+void readStringBlocks(LineReader& file, std::string header, TextStores& stores) {
+  while (isBlockLine(header)) {
+    // Only the first six characters name the block.
+    std::string name = header.substr(0, 6);
+    if (name == "$LEVEL") {
+      header = readNumbered(file, stores.levels);
+    } else if (name == "$SPEED") {
+      header = readNumbered(file, stores.speeds);
+    } else if (name == "$EVENT") {
+      header = readLettered(file, stores.events, LetterMode::kEvent);
+    } else if (name == "$LABEL") {
+      header = readLettered(file, stores.labels, LetterMode::kLabel);
+    } else if (name == "$IGNOR") {
+      header = readIgnored(file, stores.ignored);
+    } else if (name == "$CUSTO") {
+      stores.customBlockSeen = true;
+      header = readCustom(file, stores.custom);
+    } else {
+      throw FatalError(kUnknownBlock, 0, std::string(withoutLineEnd(name)));
+    }
+  }
+}
+
+}  // namespace mdr

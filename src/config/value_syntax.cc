@@ -1,0 +1,128 @@
+#include "config/value_syntax.h"
+
+#include "common/bytes.h"
+#include "run/fatal.h"
+
+namespace mdr {
+
+size_t copyToken(std::string_view line, size_t pos, char stop, std::string& token) {
+  token.clear();
+  for (; pos < line.size(); ++pos) {
+    char c = line[pos];
+    if (isLineEndByte(c) || c == stop) break;
+    if (c != ' ' && c != '\t') token.push_back(c);
+  }
+  return pos;
+}
+
+namespace {
+
+// The digit tests run one after the other, each on the result of the one before.
+int digitValue(unsigned char c) {
+  int value = c;
+  if (value >= '0' && value <= '9') value -= '0';
+  if (value >= 'A' && value <= 'F') value -= 'A' - 10;
+  if (value >= 'a' && value <= 'f') value -= 'a' - 10;
+  return value;
+}
+
+}  // namespace
+
+Attribute readColourCode(std::string_view text, size_t pos) {
+  int first = digitValue(static_cast<unsigned char>(byteAt(text, pos)));
+  // Past the end of the text every byte reads as NUL, so nothing beyond it is read.
+  int second =
+      byteAt(text, pos) == '\0' ? 0 : digitValue(static_cast<unsigned char>(byteAt(text, pos + 1)));
+  if (first > 15 || second > 15) {
+    std::string_view rest = pos < text.size() ? text.substr(pos) : std::string_view();
+    throw FatalError(kBadColourCode, 0, std::string(withoutLineEnd(rest)));
+  }
+  int attribute = first * 16 + second;
+  return attribute == 0 ? kContextColour : static_cast<Attribute>(attribute);
+}
+
+size_t findQuote(std::string_view line, size_t pos) {
+  return pos < line.size() ? line.find('"', pos) : std::string_view::npos;
+}
+
+QuotedText readQuotedString(std::string_view line, size_t openQuote, Attribute colour,
+                            ColourReach reach) {
+  QuotedText result;
+  Attribute current = colour;
+  size_t pos = openQuote + 1;
+  for (;;) {
+    char c = byteAt(line, pos);
+    if (isLineEndByte(c)) {
+      result.end = pos;
+      return result;
+    }
+    if (c == '"') {
+      result.closed = true;
+      result.end = pos + 1;
+      return result;
+    }
+    if (c == '@' && byteAt(line, pos + 1) != '@' && byteAt(line, pos + 1) != '"') {
+      current = readColourCode(line, pos + 1);
+      // Step over the code, but never past the end of the line.
+      size_t codeLength = byteAt(line, pos + 1) == '\0' ? 1 : byteAt(line, pos + 2) == '\0' ? 2 : 3;
+      pos += codeLength;
+      continue;
+    }
+    if (c == '@') ++pos;  // "@@" and "@\"" stand for the second character
+    result.cells.push_back({current, static_cast<uint8_t>(line[pos])});
+    ++pos;
+    if (reach == ColourReach::kNextCharacter) current = colour;
+  }
+}
+
+bool handleNameOrLayout(Settings& settings, std::string_view key, std::string_view line,
+                        size_t valuePos) {
+  if (key == "CONFIG") {
+    std::string part;
+    copyToken(line, valuePos, '\0', part);
+    if (settings.layout.size() + part.size() > kMaxLayoutLength)
+      throw FatalError(kBadStringDefinition, 0, std::string(withoutLineEnd(line)));
+    settings.layout += part;
+    return true;
+  }
+  CellString* name = key == "SYSOPNAME" ? &settings.sysopName
+                     : key == "BBSNAME" ? &settings.bbsName
+                                        : nullptr;
+  if (name == nullptr) return false;
+  std::string wholeLine(withoutLineEnd(line));
+  size_t quote = findQuote(line, valuePos);
+  if (quote == std::string_view::npos) throw FatalError(kBadStringDefinition, 0, wholeLine);
+  QuotedText text = readQuotedString(line, quote, kContextColour, ColourReach::kRestOfString);
+  if (!text.closed || text.cells.size() > kMaxNameCells)
+    throw FatalError(kBadStringDefinition, 0, wholeLine);
+  *name = std::move(text.cells);
+  return true;
+}
+
+bool handleBorder(Settings& settings, std::string_view key, std::string_view line,
+                  size_t valuePos) {
+  CellString* border;
+  size_t length;
+  Attribute colour;
+  if (key == "OUTSIDE") {
+    border = &settings.outside;
+    length = 18;
+    colour = settings.outsideColour;
+  } else if (key == "INSIDE") {
+    border = &settings.inside;
+    length = 7;
+    colour = settings.insideColour;
+  } else {
+    return false;
+  }
+  size_t quote = findQuote(line, valuePos);
+  if (quote == std::string_view::npos) throw FatalError(kBorderNotQuoted, 0, std::string(key));
+  QuotedText text = readQuotedString(line, quote, colour, ColourReach::kNextCharacter);
+  if (!text.closed) throw FatalError(kBorderNotQuoted, 0, std::string(key));
+  if (text.cells.size() != length)
+    throw FatalError(kWrongLength, static_cast<uint16_t>(length), std::string(key));
+  *border = std::move(text.cells);
+  return true;
+}
+
+}  // namespace mdr

@@ -1,0 +1,29 @@
+// One table line per call shown: for each column of the layout, the text of
+// its field letter, in its colour, fitted into its width.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/caller_record.h"
+#include "layout/row_context.h"
+
+namespace mdr {
+
+// Minutes from logon to logoff, across midnight, from 0 to 1439; 0 when no
+// logoff time was read.
+uint16_t minutesOnline(const CallerRecord& call);
+
+// "%2u:%02u", and the 12-hour form with "a" or "p" after it.
+std::string clock24(unsigned hour, unsigned minute);
+std::string clock12(unsigned hour, unsigned minute);
+
+// The colour a zero count is drawn in: ZEROC as a whole, or with bit 7 set
+// only its foreground over the column's background and blink.
+Attribute zeroCountColour(Attribute column, int16_t zeroColour);
+
+// Draws the row for `call`, the `shownCount`th call shown, with its line end.
+// A field letter outside A..W and a..z is error -9.
+void drawCallerRow(const RowContext& context, const CallerRecord& call, uint32_t shownCount);
+
+}  // namespace mdr

@@ -1,0 +1,24 @@
+// The optional rows around the caller rows: the column labels under the top
+// border, and the running totals at the foot of each page.
+#pragma once
+
+#include "common/page_state.h"
+#include "common/totals_table.h"
+#include "layout/row_context.h"
+
+namespace mdr {
+
+// The label slot of a field letter: A..Z then a..z; other letters have none.
+inline int labelSlot(char letter) {
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  if (letter >= 'a' && letter <= 'z') return letter - 'a' + 26;
+  return -1;
+}
+
+// One line: each column's label, left-aligned over its whole span.
+void drawLabelsRow(const RowContext& context);
+
+// Two lines: the rule above the totals and the totals of the calls shown so far.
+void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const PageState& page);
+
+}  // namespace mdr

@@ -1,0 +1,218 @@
+#include "log/log_parser.h"
+
+#include "common/bytes.h"
+#include "common/decimal.h"
+
+namespace mdr {
+
+namespace {
+
+constexpr size_t kNameOffset = 17;  // a header's name starts at its 18th character
+constexpr size_t kRateOffset = 11;  // past " online at" and one more character
+constexpr size_t kLevelOffset = 8;  // past "level =" and one more
+constexpr size_t kAliasOffset = 8;  // past "Alias :" and one more
+constexpr size_t kPathOffset = 11;  // where a transfer's DOS path starts
+
+// The text of `line` from `offset` to its line end; empty past the end.
+std::string_view textFrom(std::string_view line, size_t offset) {
+  return offset <= line.size() ? upToLineEnd(line.substr(offset)) : std::string_view();
+}
+
+size_t skipScanSpace(std::string_view line, size_t pos) {
+  while (pos < line.size() && isScanSpace(line[pos])) ++pos;
+  return pos;
+}
+
+uint16_t yearOf(uint32_t number) {
+  // Two-digit years: 50 and below are this century. A four-digit year stays as written.
+  if (number <= 50) return static_cast<uint16_t>(number + 2000);
+  if (number < 100) return static_cast<uint16_t>(number + 1900);
+  return static_cast<uint16_t>(number);
+}
+
+constexpr std::string_view kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute) {
+  size_t pos = skipScanSpace(line, 0);
+  size_t wordStart = pos;
+  while (pos < line.size() && !isScanSpace(line[pos])) ++pos;
+  if (pos == wordStart) return;
+  DecimalNumber h = scanDecimal(line, pos);
+  if (!h.found) return;
+  hour = static_cast<uint16_t>(h.value);
+  if (byteAt(line, h.end) != ':') return;
+  DecimalNumber m = scanDecimal(line, h.end + 1);
+  if (m.found) minute = static_cast<uint16_t>(m.value);
+}
+
+void scanHeaderDate(std::string_view line, CallerRecord& record) {
+  DecimalNumber day = scanDecimal(line, 0);
+  if (!day.found) return;
+  record.day = static_cast<uint8_t>(day.value);
+  if (byteAt(line, day.end) != '-') return;
+  size_t pos = skipScanSpace(line, day.end + 1);
+  size_t monthStart = pos;
+  while (pos < line.size() && pos - monthStart < 3 && !isScanSpace(line[pos])) ++pos;
+  if (pos == monthStart) return;
+  std::string_view month = line.substr(monthStart, pos - monthStart);
+  for (size_t i = 0; i < 12; ++i)
+    if (month == kMonths[i]) record.month = static_cast<uint8_t>(i + 1);
+  if (byteAt(line, pos) != '-') return;
+  DecimalNumber year = scanDecimal(line, pos + 1);
+  if (year.found) record.year = yearOf(year.value);
+}
+
+LogParser::LogParser(ParserOptions options)
+    : ignoreQwk_(options.ignoreQwk), rating_(options.rating) {
+  if (!options.customSearches) return;
+  for (size_t letter = 0; letter < 26; ++letter) {
+    const auto& search = (*options.customSearches)[letter];
+    if (!search) continue;
+    customLetters_[customCount_] = static_cast<uint8_t>(letter);
+    customTexts_[customCount_] = *search;
+    ++customCount_;
+  }
+}
+
+void LogParser::takeHeader(std::string_view line, const HeaderMark& mark,
+                           CallerRecord& record) const {
+  if (mark.kind == HeaderKind::kRemote) {
+    record.isLocal = false;
+    DecimalNumber rate = mark.marker + kRateOffset <= line.size()
+                             ? scanDecimal(line, mark.marker + kRateOffset)
+                             : DecimalNumber{};
+    if (rate.found) record.baud = rate.value;
+  } else {
+    record.isLocal = true;
+  }
+  scanHeaderDate(line, record);
+  scanTimeWord(line, record.onHour, record.onMin);
+  if (mark.marker > kNameOffset)
+    record.name.assignShown(upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset)));
+  else
+    record.name.clear();
+}
+
+bool LogParser::takeFileName(std::string_view line, size_t position, FieldText<13>& destination,
+                             CallerRecord& record) const {
+  std::string_view path = textFrom(line, position + kPathOffset);
+  size_t backslash = path.rfind('\\');
+  std::string_view file = backslash == std::string_view::npos ? path : path.substr(backslash + 1);
+  if (ignoreQwk_) {
+    // Mail packets are not file transfers.
+    size_t dot = file.rfind('.');
+    if (dot != std::string_view::npos) {
+      std::string_view extension = file.substr(dot + 1, 3);
+      if (extension == "QWK" || extension == "REP") return false;
+    }
+  }
+  destination.assignShown(file);
+  record.lastFile.assignShown(file);
+  return true;
+}
+
+void LogParser::countCustomHits(std::string_view line, CallerRecord& record) const {
+  for (size_t i = 0; i < customCount_; ++i)
+    if (line.find(customTexts_[i]) != std::string_view::npos)
+      ++record.customHits[customLetters_[i]];
+}
+
+LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record) const {
+  std::string_view line;
+  while (log.next(line)) {
+    countCustomHits(line, record);
+    Classified found = classifyBodyLine(line);
+    switch (found.kind) {
+      case BodyLine::kNone:
+        break;
+      case BodyLine::kLevel: {
+        DecimalNumber level = found.position + kLevelOffset <= line.size()
+                                  ? scanDecimal(line, found.position + kLevelOffset)
+                                  : DecimalNumber{};
+        if (level.found) record.level = static_cast<int16_t>(level.value);
+        break;
+      }
+      case BodyLine::kAlias:
+        record.alias.assignShown(textFrom(line, found.position + kAliasOffset));
+        break;
+      case BodyLine::kEntered:
+        ++record.enteredCount;
+        break;
+      case BodyLine::kDownload:
+        if (takeFileName(line, found.position, record.dlFile, record)) {
+          ++record.dlCount;
+          record.lastWasUpload = false;
+        }
+        break;
+      case BodyLine::kUpload:
+        if (takeFileName(line, found.position, record.ulFile, record)) {
+          ++record.ulCount;
+          record.lastWasUpload = true;
+        }
+        break;
+      case BodyLine::kSysopPaged:
+        rating_.rankOutcome(record, 'B');
+        ++record.pageCount;
+        break;
+      case BodyLine::kBadPassword:
+        rating_.rankOutcome(record, 'C');
+        break;
+      case BodyLine::kUnknownName:
+        rating_.rankOutcome(record, 'D');
+        break;
+      case BodyLine::kNewUser:
+        record.level = -1;
+        rating_.rankOutcome(record, 'F');
+        break;
+      case BodyLine::kOffline: {
+        scanTimeWord(line, record.offHour, record.offMin);
+        static constexpr std::pair<std::string_view, char> kReasons[] = {
+            {"Carrier", 'G'}, {"Calls", 'H'}, {"Inacti", 'I'}, {"Time lim", 'J'}, {"Fatal", 'K'}};
+        for (const auto& [reason, letter] : kReasons) {
+          if (line.find(reason) != std::string_view::npos) {
+            rating_.rankOutcome(record, letter);
+            break;
+          }
+        }
+        return BodyEnd::kEnded;
+      }
+      case BodyLine::kDenied:
+        scanTimeWord(line, record.offHour, record.offMin);
+        rating_.rankOutcome(record, 'E');
+        return BodyEnd::kEnded;
+      case BodyLine::kHungUp:
+        scanTimeWord(line, record.offHour, record.offMin);
+        rating_.rankOutcome(record, 'L');
+        return BodyEnd::kEnded;
+      case BodyLine::kReEntering:
+        rating_.rankOutcome(record, 'M');
+        return BodyEnd::kContinues;
+      case BodyLine::kHeader:
+        return BodyEnd::kContinues;
+    }
+  }
+  return record.name.empty() ? BodyEnd::kLogEndedNameless : BodyEnd::kEnded;
+}
+
+bool LogParser::readCall(LineReader& log, CallerRecord& record) const {
+  record.resetForNextCall();
+  for (;;) {
+    std::string_view line;
+    HeaderMark mark;
+    while (log.next(line)) {
+      mark = findHeader(line);
+      if (mark.kind != HeaderKind::kNone) break;
+    }
+    if (mark.kind == HeaderKind::kNone) return false;
+    takeHeader(line, mark, record);
+    // A re-entry, or a header met inside the body, carries the call on to the
+    // next header, with everything gathered so far.
+    BodyEnd end = readCallBody(log, record);
+    if (end != BodyEnd::kContinues) return end == BodyEnd::kEnded;
+  }
+}
+
+}  // namespace mdr

@@ -1,0 +1,56 @@
+// Reads one node's log forward and fills a CallerRecord with its next call:
+// the header line (date, time, name, connect rate), then the body lines until
+// one ends the call.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/caller_record.h"
+#include "common/line_reader.h"
+#include "log/line_classifier.h"
+#include "log/outcome_rating.h"
+
+namespace mdr {
+
+struct ParserOptions {
+  bool ignoreQwk = false;
+  std::string rating;  // a permutation of A..M
+  // The $CUSTOM search texts by letter; none when the configuration has no $CUSTOM block.
+  std::optional<std::array<std::optional<std::string>, 26>> customSearches;
+};
+
+class LogParser {
+ public:
+  explicit LogParser(ParserOptions options);
+
+  // Reads the next call of `log` into `record`. False when the log has no further call.
+  bool readCall(LineReader& log, CallerRecord& record) const;
+
+ private:
+  enum class BodyEnd { kLogEndedNameless, kEnded, kContinues };
+
+  BodyEnd readCallBody(LineReader& log, CallerRecord& record) const;
+  void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& record) const;
+  bool takeFileName(std::string_view line, size_t position, FieldText<13>& destination,
+                    CallerRecord& record) const;
+  void countCustomHits(std::string_view line, CallerRecord& record) const;
+
+  bool ignoreQwk_;
+  OutcomeRating rating_;
+  // Letters with a search text, and the texts, in letter order.
+  std::array<uint8_t, 26> customLetters_{};
+  std::array<std::string, 26> customTexts_;
+  size_t customCount_ = 0;
+};
+
+// Reads "hour:minute" from the line's second word, as a formatted scan of
+// "%*s %u:%u" would; each number that is not there leaves its field unchanged.
+void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute);
+
+// Reads the date at the start of a header, as a scan of "%u-%3s-%u" would.
+void scanHeaderDate(std::string_view line, CallerRecord& record);
+
+}  // namespace mdr

@@ -1,0 +1,260 @@
+#include "log/log_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/settings.h"
+#include "unit_support.h"
+
+namespace mdr {
+namespace {
+
+struct LogOptions {
+  bool ignoreQwk = false;
+  std::string rating = kDefaultRating;
+  std::vector<std::pair<char, std::string>> custom;
+};
+
+// Every call that the parser reads from `log`, in order, in one slot.
+std::vector<CallerRecord> callsOf(const std::string& log, const LogOptions& options = {}) {
+  ParserOptions parserOptions;
+  parserOptions.ignoreQwk = options.ignoreQwk;
+  parserOptions.rating = options.rating;
+  if (!options.custom.empty()) {
+    parserOptions.customSearches.emplace();
+    for (const auto& [letter, text] : options.custom)
+      (*parserOptions.customSearches)[static_cast<size_t>(letter - 'a')] = text;
+  }
+  LogParser parser(parserOptions);
+  testing::TextReader file(log);
+  std::vector<CallerRecord> calls;
+  CallerRecord slot = startOfRunRecord(1);
+  while (parser.readCall(file.reader(), slot)) calls.push_back(slot);
+  return calls;
+}
+
+constexpr const char* kHeader = "22-Dec-26 14:05  Ada Lovelace online at 2400 baud\r\n";
+constexpr const char* kLogoff = "22-Dec-26 14:31  User offline (Carrier lost)\r\n";
+
+CallerRecord oneCall(const std::string& body, const LogOptions& options = {}) {
+  auto calls = callsOf(kHeader + body + kLogoff, options);
+  EXPECT_EQ(calls.size(), 1u);
+  return calls.empty() ? CallerRecord{} : calls.front();
+}
+
+TEST(LogParser, HeaderFields) {
+  CallerRecord call = oneCall("");
+  EXPECT_EQ(call.name.view(), "Ada Lovelace");
+  EXPECT_EQ(call.day, 22);
+  EXPECT_EQ(call.month, 12);
+  EXPECT_EQ(call.year, 2026);
+  EXPECT_EQ(call.onHour, 14);
+  EXPECT_EQ(call.onMin, 5);
+  EXPECT_EQ(call.baud, 2400u);
+  EXPECT_FALSE(call.isLocal);
+  EXPECT_EQ(call.offHour, 14);
+  EXPECT_EQ(call.offMin, 31);
+  EXPECT_EQ(call.outcome, 'G');
+
+  auto local = callsOf("05-Jan-93 09:00  The SysOp online from local console\nSysOp hung-up\n");
+  ASSERT_EQ(local.size(), 1u);
+  EXPECT_TRUE(local[0].isLocal);
+  EXPECT_EQ(local[0].baud, 0u);
+  EXPECT_EQ(local[0].year, 1993);
+  EXPECT_EQ(local[0].name.view(), "The SysOp");
+}
+
+TEST(LogParser, YearsAndMonths) {
+  const std::pair<const char*, uint16_t> years[] = {{"50", 2050}, {"51", 1951},   {"93", 1993},
+                                                    {"00", 2000}, {"2026", 2026}, {"100", 100}};
+  for (const auto& [written, year] : years) {
+    auto calls =
+        callsOf(std::string("01-Mar-") + written + " 10:00  Somebody Else online at 300\n");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].year, year) << written;
+  }
+  // A month in lower case leaves the previous call's month.
+  auto calls = callsOf(
+      "01-Mar-93 10:00  First Caller online at 300\nUser offline\n"
+      "02-apr-93 11:00  Second Caller online at 300\nUser offline\n");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].month, 3);
+  EXPECT_EQ(calls[1].day, 2);
+}
+
+TEST(LogParser, HeadersWithoutADate) {
+  auto calls = callsOf(
+      "01-Mar-93 10:00  First Caller online at 300\nUser offline\n"
+      "garbage 12:34    Second Caller online at 1200\nUser offline\n"
+      "x online at\nUser offline\n");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].day, 1);  // date parts not read stay as they were
+  EXPECT_EQ(calls[1].month, 3);
+  EXPECT_EQ(calls[1].onHour, 12);
+  EXPECT_EQ(calls[1].onMin, 34);
+  EXPECT_EQ(calls[1].name.view(), "Second Caller");
+  EXPECT_EQ(calls[1].baud, 1200u);
+  // A marker before the name's place gives no name; the logoff still ends the call.
+  EXPECT_EQ(calls[2].name.view(), "");
+}
+
+TEST(LogParser, BodyLinesAndTheirPrecedence) {
+  CallerRecord call = oneCall(
+      "22-Dec-26 14:05  level = 20 entered on board\r\n"
+      "22-Dec-26 14:05  Alias : The Countess\r\n"
+      "22-Dec-26 14:07  Message entered on board 3\r\n"
+      "22-Dec-26 14:12  Download-Z C:\\FILES\\GAMES\\TETRIS.ZIP\r\n"
+      "22-Dec-26 14:20  Upload-Z   C:\\UPLOADS\\NEWS.TXT\r\n"
+      "22-Dec-26 14:21  Sysop paged\r\n"
+      "22-Dec-26 14:22  Door game opened\r\n");
+  EXPECT_EQ(call.level, 20);
+  EXPECT_EQ(call.enteredCount, 1);  // the level line counts as a level line only
+  EXPECT_EQ(call.alias.view(), "The Countess");
+  EXPECT_EQ(call.dlCount, 1);
+  EXPECT_EQ(call.dlFile.view(), "TETRIS.ZIP");
+  EXPECT_EQ(call.ulCount, 1);
+  EXPECT_EQ(call.ulFile.view(), "NEWS.TXT");
+  EXPECT_EQ(call.lastFile.view(), "NEWS.TXT");
+  EXPECT_TRUE(call.lastWasUpload);
+  EXPECT_EQ(call.pageCount, 1);
+  EXPECT_EQ(call.outcome, 'G');
+}
+
+TEST(LogParser, OutcomeLettersUnderTheDefaultRating) {
+  const std::pair<const char*, char> cases[] = {
+      {"Sysop paged\nUser offline\n", 'A'},  // B is weaker than A
+      {"Invalid pass\nAccess Denied\n", 'E'},
+      {"Name not in user file\nUser offline\n", 'D'},
+      {"Newuser questionnaire\nUser offline\n", 'F'},
+      {"User offline (Carrier lost)\n", 'G'},
+      {"User offline (Calls exceeded)\n", 'H'},
+      {"User offline (Inactivity)\n", 'I'},
+      {"User offline (Time limit)\n", 'J'},
+      {"User offline (Fatal error)\n", 'K'},
+      {"User offline (Fatal Carrier)\n", 'G'},  // the reasons are tried in order
+      {"SysOp hung-up\n", 'A'},                 // L is weaker than A
+      {"Invalid pass\nSysOp hung-up\n", 'C'},
+      {"User offline for no reason\n", 'A'},
+  };
+  for (const auto& [body, letter] : cases) {
+    auto calls = callsOf(std::string(kHeader) + body);
+    ASSERT_EQ(calls.size(), 1u) << body;
+    EXPECT_EQ(calls[0].outcome, letter) << body;
+  }
+}
+
+TEST(LogParser, NewUserLevelAndAlphabeticalRating) {
+  CallerRecord call = oneCall("Invalid pass\nNewuser ques\nlevel = 30\n");
+  EXPECT_EQ(call.level, 30);  // a later level line still counts
+  EXPECT_EQ(oneCall("Invalid pass\nNewuser ques\n").level, -1);
+
+  LogOptions alphabetical;
+  alphabetical.rating = "ABCDEFGHIJKLM";
+  auto calls = callsOf(std::string(kHeader) + "Re-Entering\n" + kHeader + kLogoff, alphabetical);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].outcome, 'M');
+}
+
+TEST(LogParser, ReEnteringMergesTwoPartsIntoOneCall) {
+  auto calls = callsOf(
+      "22-Dec-26 14:05  Ada Lovelace online at 2400 baud\n"
+      "Download-Z C:\\A.ZIP\n"
+      "22-Dec-26 14:10  Ada Lovelace Re-Entering\n"
+      "between the parts Download-Z C:\\IGNORED.ZIP\n"
+      "22-Dec-26 14:11  Ada Lovelace online at 9600 baud\n"
+      "Download-Z C:\\B.ZIP\n"
+      "22-Dec-26 14:30  User offline\n");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].dlCount, 2);
+  EXPECT_EQ(calls[0].onMin, 11);
+  EXPECT_EQ(calls[0].baud, 9600u);
+  EXPECT_EQ(calls[0].dlFile.view(), "B.ZIP");
+}
+
+TEST(LogParser, AHeaderInsideABodyCarriesTheCallOn) {
+  auto calls = callsOf(
+      "22-Dec-26 14:05  First Caller online at 2400 baud\n"
+      "22-Dec-26 14:06  Second Caller online at 1200 baud\n"
+      "Download-Z C:\\X.ZIP\n"
+      "22-Dec-26 14:07  Third Caller online at 300 baud\n"
+      "User offline\n");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].name.view(), "Third Caller");
+  EXPECT_EQ(calls[0].dlCount, 0);  // the second header's lines are passed over as header search
+}
+
+TEST(LogParser, EndOfLogRules) {
+  // After Re-Entering the call in progress is lost.
+  EXPECT_EQ(callsOf(std::string(kHeader) + "Re-Entering\n").size(), 0u);
+  // A last call without logoff is delivered with no logoff time, keeping offMin.
+  auto calls = callsOf(std::string(kHeader) + kLogoff + kHeader + "level = 5\n");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].offHour, kNoLogoff);
+  EXPECT_EQ(calls[1].offMin, 31);
+  EXPECT_EQ(calls[1].level, 5);
+  // A nameless last call is not.
+  EXPECT_EQ(callsOf("22-Dec-26 14:05 x online at 300\n").size(), 0u);
+}
+
+TEST(LogParser, CountersWrapAt256) {
+  std::string body;
+  for (int i = 0; i < 256; ++i) body += "entered on board\n";
+  EXPECT_EQ(oneCall(body).enteredCount, 0);
+  EXPECT_EQ(oneCall(body + "entered on board\n").enteredCount, 1);
+}
+
+TEST(LogParser, MailPacketsAndIgnoreQwk) {
+  const char* body =
+      "Download-Z C:\\MAIL\\BOARD.QWK\nUpload-Z   C:\\MAIL\\BOARD.REP\n"
+      "Download-Z C:\\MAIL\\lower.qwk\n";
+  CallerRecord counted = oneCall(body);
+  EXPECT_EQ(counted.dlCount, 2);
+  EXPECT_EQ(counted.ulCount, 1);
+  LogOptions ignore;
+  ignore.ignoreQwk = true;
+  CallerRecord ignored = oneCall(body, ignore);
+  EXPECT_EQ(ignored.dlCount, 1);
+  EXPECT_EQ(ignored.dlFile.view(), "lower.qwk");
+  EXPECT_EQ(ignored.ulCount, 0);
+  EXPECT_EQ(ignored.ulFile.view(), "");
+  EXPECT_FALSE(ignored.lastWasUpload);
+  EXPECT_EQ(oneCall("Download-Z C:\\MAIL\\BOARD.QWK2\n", ignore).dlCount, 0);
+}
+
+TEST(LogParser, OddTransferLines) {
+  // No backslash: the whole text from the path's place; a short line: an empty name.
+  CallerRecord call = oneCall("Download-Z PLAIN.ZIP\r\n");
+  EXPECT_EQ(call.dlFile.view(), "PLAIN.ZIP");
+  call = oneCall("Download-\r\n");
+  EXPECT_EQ(call.dlCount, 1);
+  EXPECT_EQ(call.dlFile.view(), "");
+  call = oneCall("Download-Z C:\\A\\VERYLONGFILENAME.ZIP\r\n");
+  EXPECT_EQ(call.dlFile.view(), "VERYLONGFILE");
+}
+
+TEST(LogParser, CallerTextsCannotCarryControlBytes) {
+  auto calls = callsOf(
+      "22-Dec-26 14:05  Evil\x1B[2J\x07Name online at 300\n"
+      "Alias : \x1B[5mBlink\x7F\nUser offline\n");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].name.view(), "Evil?[2J?Name");
+  EXPECT_EQ(calls[0].alias.view(), "?[5mBlink?");
+  std::string longName(300, 'n');
+  calls = callsOf("22-Dec-26 14:05  " + longName + " online at 300\n");
+  ASSERT_EQ(calls.size(), 1u);
+  // The marker is in the line's second 254-byte piece, which starts with 63 of the letters.
+  EXPECT_EQ(calls[0].name.view(), std::string(63 - 17, 'n'));
+}
+
+TEST(LogParser, CustomHitsCountBodyLinesOncePerLetter) {
+  LogOptions options;
+  options.custom = {{'a', "Door"}, {'z', "o"}};
+  CallerRecord call = oneCall("Door Door Door\nno match here\nDoor game\n", options);
+  EXPECT_EQ(call.customHits[0], 2);
+  // "o" is in every body line and in the logoff line, not in the header.
+  EXPECT_EQ(call.customHits[25], 4);
+}
+
+}  // namespace
+}  // namespace mdr

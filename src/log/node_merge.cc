@@ -1,0 +1,75 @@
+#include "log/node_merge.h"
+
+#include <tuple>
+
+namespace mdr {
+
+namespace {
+
+// A busy board's logs are read twice per run: large blocks, but not so large
+// that sixteen of them weigh on memory.
+size_t blockSizeFor(size_t logCount) {
+  return logCount <= 4 ? 256 * 1024 : 64 * 1024;
+}
+
+}  // namespace
+
+NodeMerge::NodeMerge(const LogParser& parser) : parser_(parser) {}
+
+size_t NodeMerge::open(const std::vector<std::string>& paths) {
+  nodes_.clear();
+  size_t opened = 0;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    auto node = std::make_unique<Node>();
+    node->reader = LineReader(blockSizeFor(paths.size()));
+    node->slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
+    if (node->reader.open(paths[i]))
+      ++opened;
+    else
+      node->state = NodeState::kClosed;
+    nodes_.push_back(std::move(node));
+  }
+  return opened;
+}
+
+bool NodeMerge::earlier(const CallerRecord& a, const CallerRecord& b) {
+  return std::tie(a.year, a.month, a.day, a.onHour, a.onMin) <
+         std::tie(b.year, b.month, b.day, b.onHour, b.onMin);
+}
+
+const CallerRecord* NodeMerge::nextCall() {
+  if (nodes_.size() == 1) {
+    // One log is read straight through, in its own order.
+    Node& node = *nodes_.front();
+    if (node.state == NodeState::kClosed || node.state == NodeState::kExhausted) return nullptr;
+    if (parser_.readCall(node.reader, node.slot)) return &node.slot;
+    node.state = NodeState::kExhausted;
+    return nullptr;
+  }
+  Node* best = nullptr;
+  for (auto& node : nodes_) {
+    // A node read in this step takes part in this step's comparison.
+    if (node->state == NodeState::kEmpty)
+      node->state =
+          parser_.readCall(node->reader, node->slot) ? NodeState::kPending : NodeState::kExhausted;
+    // Equal times: the lower node goes first.
+    if (node->state == NodeState::kPending && (best == nullptr || earlier(node->slot, best->slot)))
+      best = node.get();
+  }
+  if (best == nullptr) return nullptr;
+  best->state = NodeState::kEmpty;
+  return &best->slot;
+}
+
+void NodeMerge::rewind() {
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    Node& node = *nodes_[i];
+    if (node.state != NodeState::kExhausted) continue;
+    node.reader.limitTo(node.reader.position());
+    node.state = node.reader.rewind() ? NodeState::kEmpty : NodeState::kClosed;
+    // Fields a call leaves unset must not carry the first pass into the second.
+    node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
+  }
+}
+
+}  // namespace mdr

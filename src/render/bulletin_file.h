@@ -1,0 +1,44 @@
+// One bulletin file on disk. Callers may be shown the bulletin at any moment,
+// so a regular file is written to a temporary file beside it and renamed over
+// it only when the run has succeeded; a failed run leaves the earlier bulletin
+// exactly as it was. A path that is a device or a pipe is written directly.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace mdr {
+
+class BulletinFile {
+ public:
+  explicit BulletinFile(std::string path) : path_(std::move(path)) {}
+  ~BulletinFile() { discard(); }
+  BulletinFile(const BulletinFile&) = delete;
+  BulletinFile& operator=(const BulletinFile&) = delete;
+
+  // Creates the file that receives the bulletin. Error -6 when it cannot.
+  void create();
+  // Writes all of `bytes`; any failure is error -6.
+  void write(const char* bytes, size_t size);
+  // Closes the file and puts it in place of the bulletin. Error -6 when it cannot.
+  void commit();
+  // Gives up: removes the temporary file; a direct target is closed as it stands.
+  void discard();
+
+  bool isOpen() const { return handle_ >= 0; }
+  const std::string& path() const { return path_; }
+
+ private:
+  [[noreturn]] void fail();
+
+  std::string path_;       // as the user gave it; every message shows this
+  std::string target_;     // the file that is replaced (a link's destination)
+  std::string temporary_;  // empty when written directly
+  int handle_ = -1;
+};
+
+// Removes every temporary bulletin file when the process is interrupted or
+// terminated, then lets the signal end the process.
+void removeTemporaryBulletinsOnSignals();
+
+}  // namespace mdr

@@ -1,0 +1,32 @@
+// The rendition an ANSI terminal has reached, and the shortest escape sequence
+// that takes it to a cell's attribute.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/cell.h"
+
+namespace mdr {
+
+struct ColourState {
+  uint8_t bright = 0;
+  uint8_t blink = 0;
+  uint8_t background = 0;
+  uint8_t foreground = 7;
+  friend bool operator==(const ColourState&, const ColourState&) = default;
+};
+
+// The state after a reset, and after the screen is cleared.
+inline constexpr ColourState kResetColour{};
+
+// Appends to `ansi` what moves the terminal from `state` to `attribute`, and
+// updates `state`: a reset only when bright or blink must go off, then only the
+// parts that differ, in the order reset, bright, blink, background, foreground.
+void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute);
+
+// A blank inside a cell text needs only its background: the blank shows no
+// foreground, so bright, blink and foreground stay as they are.
+void appendBlankColour(std::string& ansi, ColourState& state, Attribute attribute);
+
+}  // namespace mdr

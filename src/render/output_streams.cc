@@ -1,0 +1,153 @@
+#include "render/output_streams.h"
+
+#include <new>
+
+#include "run/fatal.h"
+
+namespace mdr {
+
+namespace {
+
+constexpr size_t kFlushAt = 64 * 1024;
+
+}  // namespace
+
+OutputStreams::OutputStreams(const Settings& settings) : settings_(settings) {
+  ansi_.enabled = settings.ansiEnabled;
+  ascii_.enabled = settings.asciiEnabled;
+}
+
+void OutputStreams::openStream(Stream& stream, const std::string& path, const char* label,
+                               const char* message, Console& console) {
+  stream.file = std::make_unique<BulletinFile>(path);
+  stream.file->create();
+  try {
+    stream.buffer.reserve(kFlushAt + 4096);
+  } catch (const std::bad_alloc&) {
+    throw FatalError(kCannotAllocateBuffer, settings_.bufferSize, label);
+  }
+  stream.open = true;
+  console.print(std::string(message) + path + "\n");
+  stream.buffer += '\x05';
+}
+
+void OutputStreams::open(Console& console) {
+  if (ansi_.enabled)
+    openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console);
+  if (ascii_.enabled)
+    openStream(ascii_, settings_.asciiPath, "ASCII file", "ASCII Output File  : ", console);
+}
+
+void OutputStreams::openInMemory() {
+  ansi_.open = ansi_.enabled;
+  ascii_.open = ascii_.enabled;
+}
+
+void OutputStreams::flush(Stream& stream) {
+  if (stream.file == nullptr || stream.buffer.empty()) return;
+  stream.file->write(stream.buffer.data(), stream.buffer.size());
+  stream.buffer.clear();
+}
+
+void OutputStreams::flushIfFull(Stream& stream) {
+  if (stream.buffer.size() >= kFlushAt && stream.file != nullptr) flush(stream);
+}
+
+void OutputStreams::commit() {
+  flush(ansi_);
+  flush(ascii_);
+  if (ansi_.file) ansi_.file->commit();
+  if (ascii_.file) ascii_.file->commit();
+}
+
+void OutputStreams::discard() {
+  if (ansi_.file) ansi_.file->discard();
+  if (ascii_.file) ascii_.file->discard();
+}
+
+void OutputStreams::putCell(uint8_t character, Attribute attribute) {
+  if (ansiWritable()) {
+    if (attribute != kContextColour) appendColourStep(ansi_.buffer, colour_, attribute);
+    ansi_.buffer += static_cast<char>(character);
+    flushIfFull(ansi_);
+  }
+  if (asciiWritable()) {
+    ascii_.buffer += static_cast<char>(character);
+    flushIfFull(ascii_);
+  }
+}
+
+void OutputStreams::putCells(CellString& cells, Attribute attribute) {
+  if (!cells.empty() && cells.front().attribute == kContextColour)
+    for (Cell& cell : cells) {
+      if (cell.attribute != kContextColour) break;
+      cell.attribute = attribute;
+    }
+  if (ansiWritable()) {
+    for (const Cell& cell : cells) {
+      if (cell.attribute == kContextColour) {
+        // drawn in whatever rendition the terminal is in
+      } else if (cell.character == ' ') {
+        appendBlankColour(ansi_.buffer, colour_, cell.attribute);
+      } else {
+        appendColourStep(ansi_.buffer, colour_, cell.attribute);
+      }
+      ansi_.buffer += static_cast<char>(cell.character);
+    }
+    flushIfFull(ansi_);
+  }
+  if (asciiWritable()) {
+    for (const Cell& cell : cells) ascii_.buffer += static_cast<char>(cell.character);
+    flushIfFull(ascii_);
+  }
+}
+
+void OutputStreams::putRepeat(uint8_t character, Attribute attribute, int count) {
+  if (count <= 0) return;
+  putCell(character, attribute);
+  size_t more = static_cast<size_t>(count - 1);
+  if (ansiWritable()) {
+    // Blank space on a black background costs one cursor movement, where the
+    // terminal's own line ends can be relied on.
+    if (character == ' ' && colour_.background == 0 && more > 4 && !settings_.fancy &&
+        settings_.ansiCr) {
+      ansi_.buffer += "\x1B[" + std::to_string(more) + "C";
+    } else {
+      ansi_.buffer.append(more, static_cast<char>(character));
+    }
+    flushIfFull(ansi_);
+  }
+  if (asciiWritable()) {
+    ascii_.buffer.append(more, static_cast<char>(character));
+    flushIfFull(ascii_);
+  }
+}
+
+void OutputStreams::endLine() {
+  if (ansiWritable() && settings_.ansiCr) {
+    if (colour_.background != 0) {
+      ansi_.buffer += "\x1B[40m";
+      colour_.background = 0;
+    }
+    ansi_.buffer += "\r\n";
+    flushIfFull(ansi_);
+  }
+  if (asciiWritable() && settings_.asciiCr) {
+    ascii_.buffer += "\r\n";
+    flushIfFull(ascii_);
+  }
+}
+
+void OutputStreams::writeAnsi(std::string_view bytes) {
+  if (!ansiWritable()) return;
+  ansi_.buffer += bytes;
+  flushIfFull(ansi_);
+}
+
+void OutputStreams::writeAscii(std::string_view bytes) {
+  if (!asciiWritable()) return;
+  ascii_.buffer += bytes;
+  flushIfFull(ascii_);
+}
+
+}  // namespace mdr

@@ -1,0 +1,136 @@
+#include "render/output_streams.h"
+
+#include <gtest/gtest.h>
+
+namespace mdr {
+namespace {
+
+CellString cells(std::initializer_list<std::pair<Attribute, char>> list) {
+  CellString result;
+  for (auto [attribute, character] : list)
+    result.push_back({attribute, static_cast<uint8_t>(character)});
+  return result;
+}
+
+class Streams : public ::testing::Test {
+ protected:
+  void SetUp() override { open(); }
+  void open() {
+    out_.emplace(settings_);
+    out_->openInMemory();
+  }
+  Settings settings_;
+  std::optional<OutputStreams> out_;
+};
+
+TEST(ColourStep, MinimalEscapesInTheirOrder) {
+  struct Case {
+    ColourState from;
+    Attribute to;
+    const char* escape;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 7}, 0x4E, "\x1B[1;44;36m"},
+      {{1, 0, 4, 6}, 0x47, "\x1B[0;44m"},
+      {{0, 1, 1, 2}, 0x12, "\x1B[0;41;32m"},
+      {{0, 0, 0, 7}, 0x07, ""},
+      {{0, 0, 0, 7}, 0x8F, "\x1B[1;5m"},
+      {{1, 1, 7, 7}, 0x00, "\x1B[0;30m"},  // attribute 0 is black on black
+  };
+  for (const Case& c : cases) {
+    std::string ansi;
+    ColourState state = c.from;
+    appendColourStep(ansi, state, c.to);
+    EXPECT_EQ(ansi, c.escape) << int{c.to};
+    std::string again;
+    appendColourStep(again, state, c.to);
+    EXPECT_EQ(again, "") << "a second step to the same colour writes nothing";
+  }
+}
+
+TEST_F(Streams, PutCellsUsesTheBlankRulePutCellDoesNot) {
+  CellString text = cells({{0x1F, 'A'}, {0x1F, 'B'}});
+  out_->putCells(text, 0x80);
+  EXPECT_EQ(out_->ansiText(), "\x1B[1;41mAB");
+  EXPECT_EQ(out_->asciiText(), "AB");
+
+  open();
+  CellString blank = cells({{0x4E, 'x'}, {0x0C, ' '}});
+  out_->putCells(blank, 0x80);
+  EXPECT_EQ(out_->ansiText(), "\x1B[1;44;36mx\x1B[40m ");
+  EXPECT_EQ(out_->colour(), (ColourState{1, 0, 0, 6}));
+
+  open();
+  out_->putCell('x', 0x4E);
+  out_->putCell(' ', 0x0C);
+  EXPECT_EQ(out_->ansiText(), "\x1B[1;44;36mx\x1B[40;34m ");
+}
+
+TEST_F(Streams, PutCellsColoursTheLeadingContextCellsForGood) {
+  CellString text = cells({{0x80, 'a'}, {0x80, 'b'}, {0x80, 'c'}, {0x0F, 'd'}, {0x80, 'e'}});
+  out_->putCells(text, 0x4E);
+  EXPECT_EQ(text[2].attribute, 0x4E);
+  EXPECT_EQ(text[4].attribute, 0x80);  // only the run at the start
+  EXPECT_EQ(out_->ansiText(), "\x1B[1;44;36mabc\x1B[40;37mde");
+  CellString plain = cells({{0x80, 'z'}});
+  out_->putCells(plain, 0x80);
+  EXPECT_EQ(plain[0].attribute, 0x80);
+}
+
+TEST_F(Streams, PutRepeatMovesTheCursorOverLongBlankRuns) {
+  settings_.fancy = false;
+  open();
+  out_->putRepeat(' ', 0x07, 6);
+  EXPECT_EQ(out_->ansiText(), " \x1B[5C");
+  EXPECT_EQ(out_->asciiText(), "      ");
+  open();
+  out_->putRepeat(' ', 0x07, 5);
+  EXPECT_EQ(out_->ansiText(), "     ");
+  open();
+  out_->putRepeat(' ', 0x17, 6);  // not on black
+  EXPECT_EQ(out_->ansiText(), "\x1B[41m      ");
+  settings_.fancy = true;
+  open();
+  out_->putRepeat(' ', 0x07, 6);
+  EXPECT_EQ(out_->ansiText(), "      ");
+  open();
+  out_->putRepeat('x', 0x07, 0);
+  out_->putRepeat('x', 0x07, -3);
+  EXPECT_EQ(out_->ansiText(), "");
+  EXPECT_EQ(out_->asciiText(), "");
+}
+
+TEST_F(Streams, EndLineResetsTheBackgroundOnlyWithLineEnds) {
+  out_->putCell('x', 0x47);
+  out_->endLine();
+  EXPECT_EQ(out_->ansiText(), "\x1B[44mx\x1B[40m\r\n");
+  EXPECT_EQ(out_->asciiText(), "x\r\n");
+  settings_.ansiCr = false;
+  settings_.asciiCr = false;
+  open();
+  out_->putCell('x', 0x47);
+  out_->endLine();
+  out_->putCell('y', 0x41);
+  EXPECT_EQ(out_->ansiText(), "\x1B[44mx\x1B[31my");
+  EXPECT_EQ(out_->asciiText(), "xy");
+}
+
+TEST_F(Streams, AMutedOrDisabledAnsiStreamLeavesTheAsciiFileAsItIs) {
+  {
+    AnsiMute mute(*out_, true);
+    out_->putCell('x', 0x1F);
+    out_->endLine();
+  }
+  EXPECT_EQ(out_->ansiText(), "");
+  EXPECT_EQ(out_->colour(), kResetColour);
+  EXPECT_EQ(out_->asciiText(), "x\r\n");
+  settings_.ansiEnabled = false;
+  open();
+  out_->putCell('x', 0x1F);
+  out_->endLine();
+  EXPECT_EQ(out_->asciiText(), "x\r\n");
+  EXPECT_EQ(out_->colour(), kResetColour);
+}
+
+}  // namespace
+}  // namespace mdr

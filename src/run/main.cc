@@ -1,0 +1,49 @@
+// mdr: writes the "today's callers" bulletin of a dial-up board from its logs.
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "render/bulletin_file.h"
+#include "run/command_line.h"
+#include "run/run.h"
+
+namespace {
+
+mdr::Date localDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return {static_cast<uint8_t>(local.tm_mday), static_cast<uint8_t>(local.tm_mon + 1),
+          static_cast<uint16_t>(local.tm_year + 1900)};
+}
+
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only standard output is used. The others point at the null device, so
+  // that no log or bulletin can ever be opened as descriptor 0 or 2.
+  if (std::freopen(kNullDevice, "r", stdin) == nullptr) std::fclose(stdin);
+  if (std::freopen(kNullDevice, "w", stderr) == nullptr) std::fclose(stderr);
+  mdr::removeTemporaryBulletinsOnSignals();
+
+  std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
+  mdr::StandardOutput console;
+  mdr::RunEnvironment environment{console, localDate(),
+                                  mdr::programDirectory(argc > 0 ? argv[0] : nullptr)};
+  int status = mdr::runMdr(parameters, environment);
+  std::fflush(stdout);
+  return status;
+}

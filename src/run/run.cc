@@ -1,0 +1,216 @@
+#include "run/run.h"
+
+#include <new>
+#include <optional>
+
+#include "common/line_reader.h"
+#include "common/page_state.h"
+#include "common/settings.h"
+#include "common/totals_table.h"
+#include "config/config_reader.h"
+#include "config/string_blocks.h"
+#include "config/text_stores.h"
+#include "layout/caller_row.h"
+#include "layout/column_layout.h"
+#include "layout/summary_rows.h"
+#include "log/log_parser.h"
+#include "log/node_merge.h"
+#include "render/output_streams.h"
+#include "render/page_frame.h"
+#include "run/command_line.h"
+#include "run/fatal.h"
+
+namespace mdr {
+
+namespace {
+
+constexpr size_t kConfigBlock = 5120;
+
+class Run {
+ public:
+  Run(const std::vector<std::string>& parameters, const RunEnvironment& environment)
+      : parameters_(parameters), environment_(environment), console_(environment.console) {}
+
+  int execute() {
+    try {
+      runToEnd();
+      return 0;
+    } catch (const FatalError& error) {
+      // The bulletins of the earlier run stay as they were.
+      if (outputs_) outputs_->discard();
+      console_.print(fatalMessage(error));
+      return exitStatusFor(error.code());
+    }
+  }
+
+ private:
+  void runToEnd();
+  void readConfiguration();
+  bool qualifies(const CallerRecord& call) const;
+  void outputPass(NodeMerge& merge, PageFrame& frame, const RowContext& rows);
+  void finish(const char* message);
+
+  const std::vector<std::string>& parameters_;
+  const RunEnvironment& environment_;
+  Console& console_;
+  Settings settings_;
+  TextStores stores_;
+  std::optional<OutputStreams> outputs_;
+  PageState page_;
+  TotalsTable totals_;
+  // Wider than the board's own 16-bit counters, which a busy board outgrows:
+  // past 65535 calls they would skip the wrong calls and end the listing with
+  // a "No Callers Found!" page.
+  uint32_t skipCount_ = 0;
+  uint32_t callsToShow_ = 0;
+};
+
+void Run::readConfiguration() {
+  LineReader config(kConfigBlock);
+  if (!config.open(settings_.configPath))
+    throw FatalError(kCannotOpenConfig, 0, settings_.configPath);
+  console_.print("Configuration File : " + settings_.configPath + "\n");
+  if (std::optional<std::string> header = readKeySection(config, settings_))
+    readStringBlocks(config, std::move(*header), stores_);
+}
+
+bool Run::qualifies(const CallerRecord& call) const {
+  if (stores_.ignored.size() > 0 && stores_.ignored.contains(call.name.view())) return false;
+  if (!settings_.local && call.isLocal) return false;
+  const Date& today = environment_.today;
+  if (settings_.callDate &&
+      (call.day != today.day || call.month != today.month || call.year != today.year))
+    return false;
+  return call.level <= settings_.security;
+}
+
+void Run::finish(const char* message) {
+  // Success is reported only once the bulletins are in place.
+  if (outputs_) outputs_->commit();
+  console_.print(message);
+}
+
+void Run::runToEnd() {
+  readCommandLine(parameters_, environment_.programDirectory, settings_, console_);
+  readConfiguration();
+
+  if (settings_.height < 5)
+    throw FatalError(kHeightTooSmall, static_cast<uint16_t>(settings_.height));
+  ColumnLayout layout(settings_.layout);
+  uint64_t width = layout.totalWidth();
+  if (width < 17 || width > 255)
+    throw FatalError(kBadTableWidth, static_cast<uint16_t>(width > 65535 ? 65535 : width));
+  const uint16_t tableWidth = static_cast<uint16_t>(width);
+  fillDefaults(settings_);
+
+  outputs_.emplace(settings_);
+  RowContext rows{settings_, layout, stores_, *outputs_};
+  PageFrame frame(rows, tableWidth);
+
+  const auto& logs = settings_.logPaths;
+  console_.print(std::string("System Log File") + (logs.size() > 1 ? 's' : ' ') + "   : " +
+                 logs.front() + "\n");
+  for (size_t i = 1; i < logs.size(); ++i) console_.print(std::string(21, ' ') + logs[i] + "\n");
+
+  ParserOptions options;
+  options.ignoreQwk = settings_.ignoreQwk;
+  options.rating = settings_.rating;
+  if (stores_.customBlockSeen) {
+    options.customSearches.emplace();
+    for (size_t k = 0; k < 26; ++k) (*options.customSearches)[k] = stores_.custom[k].search;
+  }
+  LogParser parser(options);
+  NodeMerge merge(parser);
+  size_t opened;
+  try {
+    opened = merge.open(logs);
+  } catch (const std::bad_alloc&) {
+    throw FatalError(kCannotAllocateBuffer, settings_.bufferSize, "logs");
+  }
+  if (opened == 0) {
+    if (settings_.blankLog) {
+      outputs_->open(console_);
+      frame.drawEmptyBulletin(page_);
+    } else {
+      outputs_.reset();
+    }
+    finish("\nSuccessful completion [but no callers found].\n");
+    return;
+  }
+
+  uint32_t qualifying = 0;
+  while (const CallerRecord* call = merge.nextCall())
+    if (qualifies(*call)) ++qualifying;
+  if (settings_.callCount == 0 || settings_.callCount >= qualifying) {
+    callsToShow_ = qualifying;
+  } else {
+    skipCount_ = qualifying - settings_.callCount;
+    callsToShow_ = settings_.callCount;
+  }
+  merge.rewind();
+
+  outputs_->open(console_);
+  outputPass(merge, frame, rows);
+  finish("\nSuccessful completion.\n");
+}
+
+void Run::outputPass(NodeMerge& merge, PageFrame& frame, const RowContext& rows) {
+  OutputStreams& out = *outputs_;
+  int rowsLeft = 0;  // 0: no page is open
+  while (const CallerRecord* call = merge.nextCall()) {
+    if (!qualifies(*call)) continue;
+    if (skipCount_ > 0) {
+      --skipCount_;
+      continue;
+    }
+    ++page_.shownCount;
+    totals_.add(*call, minutesOnline(*call));
+    if (rowsLeft == 0) rowsLeft = frame.startPage(true, page_);
+    drawCallerRow(rows, *call, page_.shownCount);
+    --rowsLeft;
+    if (rowsLeft == 4 && settings_.totals) {
+      drawTotalsRow(rows, totals_, page_);
+      rowsLeft -= 2;
+    }
+    if (rowsLeft == 2) {
+      frame.drawFooter(
+          page_.shownCount == callsToShow_ ? FooterKind::kFinal : FooterKind::kIntermediate, page_);
+      out.writeAnsi("\x01");
+      out.writeAscii("\x01");
+      page_.phase = PagePhase::kLater;
+      rowsLeft = 0;
+    }
+  }
+
+  if (page_.shownCount == 0) frame.drawEmptyBulletin(page_);
+  if (rowsLeft != 0) {
+    page_.phase = PagePhase::kClosing;
+    if (settings_.totals) {
+      drawTotalsRow(rows, totals_, page_);
+      rowsLeft -= 2;
+    }
+    frame.drawFooter(FooterKind::kFinal, page_);
+    out.endLine();
+    if (out.ansiEnabled() && settings_.fancy && rowsLeft > 2) {
+      // Erase what the longer page before left below this one's footer.
+      if (!settings_.ansiCr) out.writeAnsi(" ");
+      if (out.colour().background != 0) {
+        out.writeAnsi("\x1B[40m");
+        out.colour().background = 0;
+      }
+      for (int line = 0; line < rowsLeft - 3; ++line) out.writeAnsi("\x1B[K\x1B[B");
+      out.writeAnsi("\x1B[K");
+    }
+    out.writeAnsi("\x01");
+    out.writeAscii("\x01");
+  }
+  out.writeAnsi("\x1B[0m");
+}
+
+}  // namespace
+
+int runMdr(const std::vector<std::string>& parameters, const RunEnvironment& environment) {
+  return Run(parameters, environment).execute();
+}
+
+}  // namespace mdr

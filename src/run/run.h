@@ -1,0 +1,30 @@
+// A whole run, from the command line to the bulletins in place: the
+// configuration pass, the counting pass over the logs, the output pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+
+namespace mdr {
+
+struct Date {
+  uint8_t day = 0;
+  uint8_t month = 0;  // 1..12
+  uint16_t year = 0;  // four digits
+};
+
+// What a run takes from the world around it, read once at the start.
+struct RunEnvironment {
+  Console& console;
+  Date today;
+  std::string programDirectory;  // with its closing separator, or empty
+};
+
+// Runs the program with its parameters and returns the exit status: 0 on
+// success, or the error code's low 8 bits after its message.
+int runMdr(const std::vector<std::string>& parameters, const RunEnvironment& environment);
+
+}  // namespace mdr

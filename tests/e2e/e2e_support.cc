@@ -1,0 +1,135 @@
+#include "e2e_support.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace mdr::e2e {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mdr-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Tests may take permissions away; give them back so the tree can go.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored))
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::filesystem::path target = path_ / name;
+  std::filesystem::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "cannot write " << target;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << (path_ / name);
+    return {};
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool TempDir::exists(const std::string& name) const {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path_ / name, ignored));
+}
+
+std::vector<std::string> TempDir::list() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                 const RunOptions& options) {
+  std::vector<std::string> command;
+  if (options.fakeTime) {
+    command.push_back("faketime");
+    command.push_back(*options.fakeTime);
+  }
+  command.push_back(options.program);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+
+  // The child's environment: ours, the test's additions and, under faketime, a
+  // sanitizer setting that tolerates the preloaded library coming first.
+  std::vector<std::string> environment;
+  std::string asanOptions = "ASAN_OPTIONS=";
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string setting(*entry);
+    if (setting.rfind("ASAN_OPTIONS=", 0) == 0)
+      asanOptions = setting;
+    else
+      environment.push_back(setting);
+  }
+  if (options.fakeTime) asanOptions += ":verify_asan_link_order=0";
+  environment.push_back(asanOptions);
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    for (auto& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& setting : environment) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  RunResult result;
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.output.append(chunk, static_cast<size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+std::string errorText(int number, const std::string& message) {
+  return "\nMDR Error " + std::to_string(number) + ": " + message;
+}
+
+}  // namespace mdr::e2e

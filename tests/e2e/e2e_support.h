@@ -1,0 +1,62 @@
+// Support for end-to-end tests: a scratch directory per test and a way to run
+// the real mdr binary in it, capturing what it prints and how it exits.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mdr::e2e {
+
+// A fresh directory under the system's temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+  // Writes `bytes` to `name` (relative to the directory), creating parent folders.
+  void write(const std::string& name, const std::string& bytes) const;
+  // The whole content of `name`; fails the test when the file cannot be read.
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  // Every entry directly inside the directory, sorted.
+  std::vector<std::string> list() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunOptions {
+  // Date and time for faketime, e.g. "2026-12-22 12:00:00"; none runs at the real time.
+  std::optional<std::string> fakeTime;
+  // The program to start; the built mdr by default.
+  std::string program = MDR_BINARY;
+  // Extra environment settings (NAME=value) for the child.
+  std::vector<std::string> environment;
+};
+
+struct RunResult {
+  int exitStatus = -1;  // 0..255, or -1 when the process did not exit normally
+  int signal = 0;       // the signal that ended it, if one did
+  std::string output;   // everything written to standard output
+};
+
+// Runs the program with `arguments` in `directory` and waits for it.
+RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                 const RunOptions& options = {});
+
+// The text that standard output ends with on an error: "\nMDR Error N: " and the message.
+std::string errorText(int number, const std::string& message);
+
+// A repeated byte, for building expected bulletin lines.
+inline std::string repeat(char c, size_t count) {
+  return std::string(count, c);
+}
+
+}  // namespace mdr::e2e
