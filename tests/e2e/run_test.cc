@@ -1,0 +1,197 @@
+// Whole runs through the real binary: which calls are shown, the checks
+// before the logs are read, and what a failed run leaves behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "e2e_support.h"
+
+namespace mdr::e2e {
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string call(int day, int hour, const std::string& name, const std::string& body = "") {
+  char header[80];
+  std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:05  ", day, hour);
+  return header + name + " online at 2400 baud\r\n" + body + "User offline\r\n";
+}
+
+// The ASCII bulletin's caller rows, as "V name" pairs, for a layout of V and A.
+std::vector<std::string> shownRows(const std::string& ascii) {
+  std::vector<std::string> rows;
+  size_t pos = 0;
+  while ((pos = ascii.find("\xBA", pos)) != std::string::npos) {
+    size_t end = ascii.find("\xBA", pos + 1);
+    if (end == std::string::npos) break;
+    std::string row = ascii.substr(pos + 1, end - pos - 1);
+    if (row.find("\xB3") != std::string::npos) {
+      row.replace(row.find("\xB3"), 1, " ");
+      size_t first = row.find_first_not_of(' ');
+      size_t last = row.find_last_not_of(' ');
+      rows.push_back(row.substr(first, last - first + 1));
+    }
+    pos = end + 1;
+  }
+  return rows;
+}
+
+const std::string kLayout = "CONFIG = V3R07 A20L07\r\n";
+
+TEST(Run, CallCountKeepsTheLastQualifyingCalls) {
+  TempDir dir;
+  std::string log;
+  for (int i = 1; i <= 10; ++i) log += call(22, 8 + i, "Caller " + std::to_string(i));
+  dir.write("system.log", log);
+  dir.write("mdr-201.cnf", kLayout + "CALLCOUNT = 3\r\n");
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  std::string ascii = dir.read("mdr.asc");
+  EXPECT_EQ(shownRows(ascii),
+            (std::vector<std::string>{"1 Caller 8", "2 Caller 9", "3 Caller 10"}));
+  EXPECT_NE(ascii.find("Hit [ENTER]."), std::string::npos);
+}
+
+TEST(Run, TodaysCallsOnlyAndCallCountCountsOnlyThose) {
+  TempDir dir;
+  std::string log = call(21, 9, "Yesterday One") + call(22, 9, "Today One") +
+                    call(21, 23, "Yesterday Two") + call(22, 10, "Today Two") +
+                    call(22, 11, "Today Three");
+  dir.write("system.log", log);
+  dir.write("mdr-201.cnf", kLayout + "CALLDATE = YES\r\nCALLCOUNT = 2\r\n");
+  RunOptions options;
+  options.fakeTime = "2026-12-22 12:00:00";
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"}, options);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_EQ(shownRows(dir.read("mdr.asc")),
+            (std::vector<std::string>{"1 Today Two", "2 Today Three"}));
+}
+
+TEST(Run, ChecksBeforeTheLogsAreRead) {
+  const struct {
+    std::string config;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"CONFIG = A15L07\r\nHEIGHT = 4\r\n", 237,
+       "Specified HEIGHT (4) is too small.  If you can't increase\n"
+       "              it, set LABELS and/or TOTALS to NO, if they aren't already.\n"},
+      {"CONFIG = A15L07\r\nHEIGHT = 40000\r\n", 237,
+       "Specified HEIGHT (40000) is too small.  If you can't increase\n"
+       "              it, set LABELS and/or TOTALS to NO, if they aren't already.\n"},
+      {"CONFIG = A14L07\r\n", 244, "Total width of fields is 16, must be between 17 and 255.\n"},
+      {"CONFIG = A254L07\r\n", 244, "Total width of fields is 256, must be between 17 and 255.\n"},
+      {"CONFIG = A4294967295L07\r\n", 244,
+       "Total width of fields is 65535, must be between 17 and 255.\n"},
+      {"CONFIG = A65534L07\r\n", 244,
+       "Total width of fields is 65535, must be between 17 and 255.\n"},
+      {"CONFIG = A15L07\r\n$level\r\n", 241, "Unknown string block: \"$level\"\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("mdr-201.cnf", c.config);
+    dir.write("system.log", call(22, 9, "Somebody"));
+    RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    EXPECT_EQ(run.exitStatus, c.status) << c.config;
+    EXPECT_TRUE(endsWith(run.output, errorText(256 - c.status, c.message))) << run.output;
+    EXPECT_EQ(run.output.find("System Log File"), std::string::npos);
+    EXPECT_FALSE(dir.exists("mdr.ans"));
+  }
+  // The edges of the accepted widths.
+  for (const char* config : {"CONFIG = A15L07\r\n", "CONFIG = A253L07\r\n"}) {
+    TempDir dir;
+    dir.write("mdr-201.cnf", config);
+    dir.write("system.log", call(22, 9, "Somebody"));
+    EXPECT_EQ(runMdr(dir.path(), {"/CNF=mdr-201.cnf"}).exitStatus, 0) << config;
+  }
+}
+
+TEST(Run, AFailedRunLeavesTheEarlierBulletinsAsTheyWere) {
+  TempDir dir;
+  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("mdr.ans", "yesterday's ANSI bulletin");
+  dir.write("mdr.asc", "yesterday's ASCII bulletin");
+  // X has no field: the first caller row fails, after the page header was written.
+  dir.write("mdr-201.cnf", "CONFIG = A20L07X3L07\r\nLABELS = YES\r\n");
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+  EXPECT_EQ(run.exitStatus, 247);
+  EXPECT_TRUE(endsWith(run.output, errorText(9, "Invalid field type X in CONFIG string.\n")));
+  EXPECT_NE(run.output.find("ANSI Output File   : mdr.ans\n"), std::string::npos);
+  EXPECT_EQ(dir.read("mdr.ans"), "yesterday's ANSI bulletin");
+  EXPECT_EQ(dir.read("mdr.asc"), "yesterday's ASCII bulletin");
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"mdr-201.cnf", "mdr.ans", "mdr.asc", "system.log"}));
+}
+
+TEST(Run, AFullDiskIsAnErrorNotASuccess) {
+  TempDir dir;
+  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", "/ANS=/dev/full"});
+  EXPECT_EQ(run.exitStatus, 250);
+  EXPECT_TRUE(endsWith(run.output, errorText(6, "Can't create \"/dev/full\".\n"))) << run.output;
+  EXPECT_EQ(run.output.find("Successful"), std::string::npos);
+  EXPECT_FALSE(dir.exists("mdr.asc"));
+}
+
+TEST(Run, BulletinsThatCannotBeCreated) {
+  TempDir dir;
+  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+  std::filesystem::create_directory(dir.file("folder"));
+  for (const char* path : {"folder", "missing/mdr.ans"}) {
+    RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", std::string("/ANS=") + path});
+    EXPECT_EQ(run.exitStatus, 250);
+    EXPECT_TRUE(endsWith(run.output, errorText(6, std::string("Can't create \"") + path + "\".\n")))
+        << run.output;
+  }
+}
+
+TEST(Run, AReplacedBulletinKeepsItsLinkAndItsPermissions) {
+  TempDir dir;
+  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+  dir.write("shown/bulletin.ans", "old");
+  chmod(dir.file("shown/bulletin.ans").c_str(), 0640);
+  std::filesystem::create_symlink("shown/bulletin.ans", dir.file("mdr.ans"));
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("mdr.ans")));
+  EXPECT_EQ(dir.read("shown/bulletin.ans").substr(0, 1), "\x05");
+  struct stat status;
+  ASSERT_EQ(stat(dir.file("shown/bulletin.ans").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.file("shown")) !=
+                std::filesystem::directory_iterator(),
+            true);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("shown"))) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);  // no temporary file left beside it
+}
+
+TEST(Run, CountsOfCallsAreNotCutTo16Bits) {
+  TempDir dir;
+  std::string log;
+  log.reserve(70000 * 60);
+  for (int i = 0; i < 70000; ++i)
+    log += "22-Dec-26 10:00  Caller online at 2400\r\nUser offline\r\n";
+  dir.write("system.log", log);
+  dir.write("mdr-201.cnf", "CONFIG = V6R07A55L07\r\nHEIGHT = 32000\r\n");
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  std::string ascii = dir.read("mdr.asc");
+  EXPECT_NE(ascii.find("\xBA 70000\xB3"), std::string::npos);
+  EXPECT_NE(ascii.find("Listing complete, 70000 calls total."), std::string::npos);
+  EXPECT_NE(ascii.find("Displayed 31995 calls so far"), std::string::npos);
+  EXPECT_EQ(ascii.find("No Callers Found!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mdr::e2e
