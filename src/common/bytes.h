@@ -29,8 +29,9 @@ inline std::string_view withoutLineEnd(std::string_view text) {
 
 // The text up to its first CR or LF.
 inline std::string_view upToLineEnd(std::string_view text) {
-  size_t end = text.find_first_of("\r\n");
-  return end == std::string_view::npos ? text : text.substr(0, end);
+  size_t end = 0;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  return text.substr(0, end);
 }
 
 // The byte at `pos`, or NUL at and past the end, as a C string would read it.

@@ -1,52 +1,39 @@
 #include "log/line_classifier.h"
 
-#include <array>
+#include <bit>
 
 namespace mdr {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> kBodyTexts = {
-    "",
-    "level =",
-    "Alias :",
-    "entered on board",
-    "Download-",
-    "Upload-",
-    "Sysop paged",
-    "Invalid pass",
-    "Name not in",
-    "Newuser ques",
-    "ser offline",
-    " Denied",
-    "SysOp hung-up",
-    "Re-Entering",
-};
+// In the order the body tests are tried; a header inside a body comes last,
+// in either of its two forms.
+std::vector<std::string> bodyTestTexts() {
+  return {"level =",     "Alias :",       "entered on board", "Download-",    "Upload-",
+          "Sysop paged", "Invalid pass",  "Name not in",      "Newuser ques", "ser offline",
+          " Denied",     "SysOp hung-up", "Re-Entering",      "online at",    "online from"};
+}
 
 }  // namespace
 
-std::string_view bodyText(BodyLine kind) {
-  size_t index = static_cast<size_t>(kind);
-  return index < kBodyTexts.size() ? kBodyTexts[index] : std::string_view("online at");
+LineClassifier::LineClassifier()
+    : bodyTexts_(bodyTestTexts()), headerTexts_({" online at", " online from"}) {}
+
+Classified LineClassifier::classifyBodyLine(std::string_view line) const {
+  PatternSet::Matches matches;
+  bodyTexts_.scan(line, matches);
+  if (matches.found == 0) return {};
+  size_t first = static_cast<size_t>(std::countr_zero(matches.found));
+  size_t kind = first + 1;
+  if (kind > static_cast<size_t>(BodyLine::kHeader)) kind = static_cast<size_t>(BodyLine::kHeader);
+  return {static_cast<BodyLine>(kind), matches.first[first]};
 }
 
-Classified classifyBodyLine(std::string_view line) {
-  for (size_t index = 1; index < kBodyTexts.size(); ++index) {
-    size_t found = line.find(kBodyTexts[index]);
-    if (found != std::string_view::npos) return {static_cast<BodyLine>(index), found};
-  }
-  size_t at = line.find("online at");
-  size_t from = line.find("online from");
-  if (at != std::string_view::npos || from != std::string_view::npos)
-    return {BodyLine::kHeader, at < from ? at : from};
-  return {};
-}
-
-HeaderMark findHeader(std::string_view line) {
-  size_t at = line.find(" online at");
-  if (at != std::string_view::npos) return {HeaderKind::kRemote, at};
-  size_t from = line.find(" online from");
-  if (from != std::string_view::npos) return {HeaderKind::kLocal, from};
+HeaderMark LineClassifier::findHeader(std::string_view line) const {
+  PatternSet::Matches matches;
+  headerTexts_.scan(line, matches);
+  if (matches.found & 1) return {HeaderKind::kRemote, matches.first[0]};
+  if (matches.found & 2) return {HeaderKind::kLocal, matches.first[1]};
   return {};
 }
 

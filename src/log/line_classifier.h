@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "log/pattern_set.h"
+
 namespace mdr {
 
 // The body tests in the order they are tried: the first text a line holds decides.
@@ -39,13 +41,19 @@ struct HeaderMark {
   size_t marker = 0;  // where " online at" (or, failing that, " online from") begins
 };
 
-// The first body test that `line` passes.
-Classified classifyBodyLine(std::string_view line);
+class LineClassifier {
+ public:
+  LineClassifier();
 
-// Whether `line` opens a call: " online at" anywhere, else " online from".
-HeaderMark findHeader(std::string_view line);
+  // The first body test that `line` passes.
+  Classified classifyBodyLine(std::string_view line) const;
 
-// The texts of the body tests, indexed by BodyLine (kHeader has two, see above).
-std::string_view bodyText(BodyLine kind);
+  // Whether `line` opens a call: " online at" anywhere, else " online from".
+  HeaderMark findHeader(std::string_view line) const;
+
+ private:
+  PatternSet bodyTexts_;
+  PatternSet headerTexts_;
+};
 
 }  // namespace mdr

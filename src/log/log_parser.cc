@@ -124,7 +124,7 @@ LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record
   std::string_view line;
   while (log.next(line)) {
     countCustomHits(line, record);
-    Classified found = classifyBodyLine(line);
+    Classified found = classifier_.classifyBodyLine(line);
     switch (found.kind) {
       case BodyLine::kNone:
         break;
@@ -203,7 +203,7 @@ bool LogParser::readCall(LineReader& log, CallerRecord& record) const {
     std::string_view line;
     HeaderMark mark;
     while (log.next(line)) {
-      mark = findHeader(line);
+      mark = classifier_.findHeader(line);
       if (mark.kind != HeaderKind::kNone) break;
     }
     if (mark.kind == HeaderKind::kNone) return false;

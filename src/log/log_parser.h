@@ -40,6 +40,7 @@ class LogParser {
 
   bool ignoreQwk_;
   OutcomeRating rating_;
+  LineClassifier classifier_;
   // Letters with a search text, and the texts, in letter order.
   std::array<uint8_t, 26> customLetters_{};
   std::array<std::string, 26> customTexts_;

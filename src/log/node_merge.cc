@@ -14,7 +14,7 @@ size_t blockSizeFor(size_t logCount) {
 
 }  // namespace
 
-NodeMerge::NodeMerge(const LogParser& parser) : parser_(parser) {}
+NodeMerge::NodeMerge(const LogParser& parser) : parser_(&parser) {}
 
 size_t NodeMerge::open(const std::vector<std::string>& paths) {
   nodes_.clear();
@@ -37,24 +37,36 @@ bool NodeMerge::earlier(const CallerRecord& a, const CallerRecord& b) {
          std::tie(b.year, b.month, b.day, b.onHour, b.onMin);
 }
 
+bool NodeMerge::readInto(Node& node) {
+  // Remember where the call starts and what it inherits, so that it can be read again.
+  node.callStart = node.reader.position();
+  node.carried = node.slot;
+  return parser_->readCall(node.reader, node.slot);
+}
+
 const CallerRecord* NodeMerge::nextCall() {
   if (nodes_.size() == 1) {
     // One log is read straight through, in its own order.
     Node& node = *nodes_.front();
     if (node.state == NodeState::kClosed || node.state == NodeState::kExhausted) return nullptr;
-    if (parser_.readCall(node.reader, node.slot)) return &node.slot;
+    if (readInto(node)) {
+      delivered_ = 0;
+      return &node.slot;
+    }
     node.state = NodeState::kExhausted;
     return nullptr;
   }
   Node* best = nullptr;
-  for (auto& node : nodes_) {
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    Node& node = *nodes_[i];
     // A node read in this step takes part in this step's comparison.
-    if (node->state == NodeState::kEmpty)
-      node->state =
-          parser_.readCall(node->reader, node->slot) ? NodeState::kPending : NodeState::kExhausted;
+    if (node.state == NodeState::kEmpty)
+      node.state = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
     // Equal times: the lower node goes first.
-    if (node->state == NodeState::kPending && (best == nullptr || earlier(node->slot, best->slot)))
-      best = node.get();
+    if (node.state == NodeState::kPending && (best == nullptr || earlier(node.slot, best->slot))) {
+      best = &node;
+      delivered_ = i;
+    }
   }
   if (best == nullptr) return nullptr;
   best->state = NodeState::kEmpty;
@@ -70,6 +82,35 @@ void NodeMerge::rewind() {
     // Fields a call leaves unset must not carry the first pass into the second.
     node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
   }
+}
+
+MergeCheckpoint NodeMerge::checkpoint() const {
+  MergeCheckpoint checkpoint;
+  checkpoint.delivered = delivered_;
+  for (const auto& node : nodes_)
+    checkpoint.nodes.push_back({node->state, node->callStart, node->carried});
+  return checkpoint;
+}
+
+const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const LogParser& parser) {
+  parser_ = &parser;
+  const CallerRecord* delivered = nullptr;
+  for (size_t i = 0; i < nodes_.size() && i < checkpoint.nodes.size(); ++i) {
+    Node& node = *nodes_[i];
+    const MergeCheckpoint::Node& saved = checkpoint.nodes[i];
+    if (node.state == NodeState::kClosed) continue;
+    node.state = saved.state;
+    bool holdsCall = saved.state == NodeState::kPending || i == checkpoint.delivered;
+    if (!holdsCall) continue;
+    node.slot = saved.carried;
+    if (!node.reader.rewind(saved.callStart) || !readInto(node)) {
+      node.state = NodeState::kClosed;  // the log changed under us: it takes no further part
+      continue;
+    }
+    if (i == checkpoint.delivered) delivered = &node.slot;
+  }
+  delivered_ = checkpoint.delivered;
+  return delivered;
 }
 
 }  // namespace mdr

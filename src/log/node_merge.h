@@ -20,6 +20,18 @@ enum class NodeState : uint8_t {
   kClosed,     // the log did not open
 };
 
+// Where the merge stood just after it delivered a call: enough to read every
+// slot again exactly as it was, without the calls before it.
+struct MergeCheckpoint {
+  struct Node {
+    NodeState state = NodeState::kClosed;
+    uint64_t callStart = 0;  // where the slot's call begins in its log
+    CallerRecord carried;    // the fields that call took over from the one before
+  };
+  std::vector<Node> nodes;
+  size_t delivered = 0;  // the node whose call was just delivered
+};
+
 class NodeMerge {
  public:
   explicit NodeMerge(const LogParser& parser);
@@ -37,6 +49,13 @@ class NodeMerge {
   // so that both passes see the same calls while the board goes on writing.
   void rewind();
 
+  // The state after the call nextCall last delivered.
+  MergeCheckpoint checkpoint() const;
+  // After a rewind: goes straight to `checkpoint`, reading its calls again with
+  // `parser`, and returns the call that was delivered there. The calls that
+  // follow are exactly those that followed it before.
+  const CallerRecord* resume(const MergeCheckpoint& checkpoint, const LogParser& parser);
+
   NodeState state(size_t node) const { return nodes_[node]->state; }
 
  private:
@@ -44,12 +63,16 @@ class NodeMerge {
     LineReader reader;
     CallerRecord slot;
     NodeState state = NodeState::kEmpty;
+    uint64_t callStart = 0;
+    CallerRecord carried;
   };
 
+  bool readInto(Node& node);
   static bool earlier(const CallerRecord& a, const CallerRecord& b);
 
-  const LogParser& parser_;
+  const LogParser* parser_;
   std::vector<std::unique_ptr<Node>> nodes_;
+  size_t delivered_ = 0;
 };
 
 }  // namespace mdr

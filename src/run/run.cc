@@ -19,6 +19,7 @@
 #include "render/page_frame.h"
 #include "run/command_line.h"
 #include "run/fatal.h"
+#include "run/resume_points.h"
 
 namespace mdr {
 
@@ -47,7 +48,10 @@ class Run {
   void runToEnd();
   void readConfiguration();
   bool qualifies(const CallerRecord& call) const;
-  void outputPass(NodeMerge& merge, PageFrame& frame, const RowContext& rows);
+  const CallerRecord* startOutputPass(NodeMerge& merge, const ResumePoints& points,
+                                      const LogParser& parser);
+  void outputPass(const CallerRecord* first, NodeMerge& merge, PageFrame& frame,
+                  const RowContext& rows);
   void finish(const char* message);
 
   const std::vector<std::string>& parameters_;
@@ -115,12 +119,14 @@ void Run::runToEnd() {
   ParserOptions options;
   options.ignoreQwk = settings_.ignoreQwk;
   options.rating = settings_.rating;
+  // The counting pass needs no custom counts: they are only ever shown.
+  LogParser countingParser(options);
   if (stores_.customBlockSeen) {
     options.customSearches.emplace();
     for (size_t k = 0; k < 26; ++k) (*options.customSearches)[k] = stores_.custom[k].search;
   }
-  LogParser parser(options);
-  NodeMerge merge(parser);
+  LogParser outputParser(options);
+  NodeMerge merge(environment_.outputPassFromTheTop ? outputParser : countingParser);
   size_t opened;
   try {
     opened = merge.open(logs);
@@ -139,8 +145,12 @@ void Run::runToEnd() {
   }
 
   uint32_t qualifying = 0;
-  while (const CallerRecord* call = merge.nextCall())
-    if (qualifies(*call)) ++qualifying;
+  ResumePoints points;
+  while (const CallerRecord* call = merge.nextCall()) {
+    if (!qualifies(*call)) continue;
+    ++qualifying;
+    if (points.wants(qualifying)) points.keep(qualifying, merge.checkpoint());
+  }
   if (settings_.callCount == 0 || settings_.callCount >= qualifying) {
     callsToShow_ = qualifying;
   } else {
@@ -150,14 +160,29 @@ void Run::runToEnd() {
   merge.rewind();
 
   outputs_->open(console_);
-  outputPass(merge, frame, rows);
+  outputPass(startOutputPass(merge, points, outputParser), merge, frame, rows);
   finish("\nSuccessful completion.\n");
 }
 
-void Run::outputPass(NodeMerge& merge, PageFrame& frame, const RowContext& rows) {
+// The first call of the output pass. Rather than read the logs from the top
+// again, the pass starts at the last resume point before the first call it
+// shows; the calls before that point would all be passed over.
+const CallerRecord* Run::startOutputPass(NodeMerge& merge, const ResumePoints& points,
+                                         const LogParser& parser) {
+  if (environment_.outputPassFromTheTop) return merge.nextCall();
+  if (callsToShow_ == 0) return nullptr;  // nothing to show: no need to read again
+  uint32_t firstShown = skipCount_ + 1;
+  const ResumePoints::Point* point = points.atOrBefore(firstShown);
+  if (point == nullptr) return merge.nextCall();
+  skipCount_ = firstShown - point->number;
+  return merge.resume(point->checkpoint, parser);
+}
+
+void Run::outputPass(const CallerRecord* first, NodeMerge& merge, PageFrame& frame,
+                     const RowContext& rows) {
   OutputStreams& out = *outputs_;
   int rowsLeft = 0;  // 0: no page is open
-  while (const CallerRecord* call = merge.nextCall()) {
+  for (const CallerRecord* call = first; call != nullptr; call = merge.nextCall()) {
     if (!qualifies(*call)) continue;
     if (skipCount_ > 0) {
       --skipCount_;

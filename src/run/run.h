@@ -21,6 +21,10 @@ struct RunEnvironment {
   Console& console;
   Date today;
   std::string programDirectory;  // with its closing separator, or empty
+  // The output pass starts where the first call it shows was found, which
+  // gives the same bulletin as reading the logs from the top again; tests
+  // compare the two.
+  bool outputPassFromTheTop = false;
 };
 
 // Runs the program with its parameters and returns the exit status: 0 on
