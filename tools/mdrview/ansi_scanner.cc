@@ -1,0 +1,89 @@
+#include "ansi_scanner.h"
+
+#include <algorithm>
+
+namespace mdrview {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+bool isGlyphByte(unsigned char byte) {
+  return byte >= 0x20;
+}
+bool isParameterByte(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediateByte(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinalByte(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
+
+}  // namespace
+
+std::string_view AnsiToken::parameters() const {
+  if (kind != Kind::kCsi || bytes.size() < 3) return {};
+  std::string_view inner = bytes.substr(2, bytes.size() - 3);
+  size_t end = 0;
+  while (end < inner.size() && isParameterByte(static_cast<unsigned char>(inner[end]))) ++end;
+  return inner.substr(0, end);
+}
+
+std::vector<int> AnsiToken::numbers(int missing) const {
+  std::vector<int> values;
+  std::string_view rest = parameters();
+  while (true) {
+    size_t end = std::min(rest.find(';'), rest.size());
+    std::string_view field = rest.substr(0, end);
+    int value = missing;
+    if (!field.empty()) {
+      value = 0;
+      // Digits only; anything else (a private marker such as '?') leaves the value at 0.
+      for (char c : field) {
+        if (c < '0' || c > '9') break;
+        value = std::min(value * 10 + (c - '0'), 99999);
+      }
+    }
+    values.push_back(value);
+    if (end == rest.size()) break;
+    rest.remove_prefix(end + 1);
+  }
+  return values;
+}
+
+std::string_view AnsiScanner::take(size_t length) {
+  std::string_view token = input_.substr(0, length);
+  input_.remove_prefix(length);
+  return token;
+}
+
+std::optional<AnsiToken> AnsiScanner::next() {
+  if (input_.empty()) return std::nullopt;
+  auto byteAt = [this](size_t i) { return static_cast<unsigned char>(input_[i]); };
+
+  if (input_[0] != kEsc) {
+    if (!isGlyphByte(byteAt(0))) return AnsiToken{AnsiToken::Kind::kControl, take(1)};
+    size_t end = 1;
+    while (end < input_.size() && input_[end] != kEsc && isGlyphByte(byteAt(end))) ++end;
+    return AnsiToken{AnsiToken::Kind::kText, take(end)};
+  }
+
+  if (input_.size() < 2) return AnsiToken{AnsiToken::Kind::kEscape, take(1)};
+  if (input_[1] != '[') {
+    // A two-byte escape; a control or a high byte after ESC ends the escape at ESC alone.
+    bool paired = byteAt(1) >= 0x20 && byteAt(1) <= 0x7E;
+    return AnsiToken{AnsiToken::Kind::kEscape, take(paired ? 2 : 1)};
+  }
+
+  size_t end = 2;
+  while (end < input_.size() && isParameterByte(byteAt(end))) ++end;
+  while (end < input_.size() && isIntermediateByte(byteAt(end))) ++end;
+  if (end < input_.size() && isFinalByte(byteAt(end))) {
+    return AnsiToken{AnsiToken::Kind::kCsi, take(end + 1)};
+  }
+  // Cut short by the end of the input or a byte that has no place in a sequence.
+  return AnsiToken{AnsiToken::Kind::kEscape, take(end)};
+}
+
+}  // namespace mdrview
