@@ -57,7 +57,8 @@ bool InputFile::seek(uint64_t offset) {
 
 bool InputFile::open(const std::string& path) {
   close();
-  int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe with no writer would hold the open forever.
+  int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (handle < 0) return false;
   struct stat status;
   // Only a regular file can be read twice from the start.
@@ -65,6 +66,8 @@ bool InputFile::open(const std::string& path) {
     ::close(handle);
     return false;
   }
+  int flags = fcntl(handle, F_GETFL);
+  if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
   handle_ = handle;
   return true;
 }

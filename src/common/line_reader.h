@@ -34,6 +34,21 @@ class LineReader {
   // the end of the input.
   bool next(std::string_view& text);
 
+  // For skimming: the bytes read ahead from the current position, at least a
+  // whole line piece unless the input ends first; empty at the end.
+  std::string_view buffered() {
+    if (end_ - begin_ < kMaxLine && !atEnd_ && !buffer_.empty()) refill();
+    return {buffer_.data() + begin_, end_ - begin_};
+  }
+  // Passes over `count` bytes of buffered(); they must end where a line piece ends.
+  void skip(size_t count) {
+    begin_ += count;
+    if (nextNul_ < begin_) findNextNul(begin_);
+  }
+
+  // Whether everything up to the end of the input has been read ahead.
+  bool atEnd() const { return atEnd_; }
+
   // Offset of the first byte not yet handed out.
   uint64_t position() const { return bufferOffset_ + begin_; }
   // Goes back to `offset` (the start by default); false when the file cannot seek.

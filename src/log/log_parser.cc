@@ -30,8 +30,15 @@ uint16_t yearOf(uint32_t number) {
   return static_cast<uint16_t>(number);
 }
 
-constexpr std::string_view kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// 1..12 for the months' names, exactly as written; 0 for anything else.
+unsigned monthNumber(std::string_view name) {
+  static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  if (name.size() != 3) return 0;
+  for (unsigned i = 0; i < 12; ++i)
+    if (name[0] == kMonths[3 * i] && name[1] == kMonths[3 * i + 1] && name[2] == kMonths[3 * i + 2])
+      return i + 1;
+  return 0;
+}
 
 }  // namespace
 
@@ -57,12 +64,18 @@ void scanHeaderDate(std::string_view line, CallerRecord& record) {
   size_t monthStart = pos;
   while (pos < line.size() && pos - monthStart < 3 && !isScanSpace(line[pos])) ++pos;
   if (pos == monthStart) return;
-  std::string_view month = line.substr(monthStart, pos - monthStart);
-  for (size_t i = 0; i < 12; ++i)
-    if (month == kMonths[i]) record.month = static_cast<uint8_t>(i + 1);
+  if (unsigned month = monthNumber(line.substr(monthStart, pos - monthStart)))
+    record.month = static_cast<uint8_t>(month);
   if (byteAt(line, pos) != '-') return;
   DecimalNumber year = scanDecimal(line, pos + 1);
   if (year.found) record.year = yearOf(year.value);
+}
+
+void takeLevel(std::string_view line, size_t position, CallerRecord& record) {
+  DecimalNumber level = position + kLevelOffset <= line.size()
+                            ? scanDecimal(line, position + kLevelOffset)
+                            : DecimalNumber{};
+  if (level.found) record.level = static_cast<int16_t>(level.value);
 }
 
 LogParser::LogParser(ParserOptions options)
@@ -77,8 +90,7 @@ LogParser::LogParser(ParserOptions options)
   }
 }
 
-void LogParser::takeHeader(std::string_view line, const HeaderMark& mark,
-                           CallerRecord& record) const {
+void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& record) {
   if (mark.kind == HeaderKind::kRemote) {
     record.isLocal = false;
     DecimalNumber rate = mark.marker + kRateOffset <= line.size()
@@ -128,13 +140,9 @@ LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record
     switch (found.kind) {
       case BodyLine::kNone:
         break;
-      case BodyLine::kLevel: {
-        DecimalNumber level = found.position + kLevelOffset <= line.size()
-                                  ? scanDecimal(line, found.position + kLevelOffset)
-                                  : DecimalNumber{};
-        if (level.found) record.level = static_cast<int16_t>(level.value);
+      case BodyLine::kLevel:
+        takeLevel(line, found.position, record);
         break;
-      }
       case BodyLine::kAlias:
         record.alias.assignShown(textFrom(line, found.position + kAliasOffset));
         break;

@@ -10,6 +10,7 @@
 
 #include "common/caller_record.h"
 #include "common/line_reader.h"
+#include "log/call_reader.h"
 #include "log/line_classifier.h"
 #include "log/outcome_rating.h"
 
@@ -22,18 +23,17 @@ struct ParserOptions {
   std::optional<std::array<std::optional<std::string>, 26>> customSearches;
 };
 
-class LogParser {
+class LogParser : public CallReader {
  public:
   explicit LogParser(ParserOptions options);
 
   // Reads the next call of `log` into `record`. False when the log has no further call.
-  bool readCall(LineReader& log, CallerRecord& record) const;
+  bool readCall(LineReader& log, CallerRecord& record) const override;
 
  private:
   enum class BodyEnd { kLogEndedNameless, kEnded, kContinues };
 
   BodyEnd readCallBody(LineReader& log, CallerRecord& record) const;
-  void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& record) const;
   bool takeFileName(std::string_view line, size_t position, FieldText<13>& destination,
                     CallerRecord& record) const;
   void countCustomHits(std::string_view line, CallerRecord& record) const;
@@ -53,5 +53,12 @@ void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute);
 
 // Reads the date at the start of a header, as a scan of "%u-%3s-%u" would.
 void scanHeaderDate(std::string_view line, CallerRecord& record);
+
+// Takes what a call header holds: the kind of call, the connect rate, the
+// date, the logon time and the caller's name.
+void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& record);
+
+// The security level a "level =" line gives at `position`, if it gives one.
+void takeLevel(std::string_view line, size_t position, CallerRecord& record);
 
 }  // namespace mdr

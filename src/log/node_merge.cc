@@ -14,7 +14,7 @@ size_t blockSizeFor(size_t logCount) {
 
 }  // namespace
 
-NodeMerge::NodeMerge(const LogParser& parser) : parser_(&parser) {}
+NodeMerge::NodeMerge(const CallReader& reader) : reader_(&reader) {}
 
 size_t NodeMerge::open(const std::vector<std::string>& paths) {
   nodes_.clear();
@@ -41,7 +41,7 @@ bool NodeMerge::readInto(Node& node) {
   // Remember where the call starts and what it inherits, so that it can be read again.
   node.callStart = node.reader.position();
   node.carried = node.slot;
-  return parser_->readCall(node.reader, node.slot);
+  return reader_->readCall(node.reader, node.slot);
 }
 
 const CallerRecord* NodeMerge::nextCall() {
@@ -92,8 +92,8 @@ MergeCheckpoint NodeMerge::checkpoint() const {
   return checkpoint;
 }
 
-const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const LogParser& parser) {
-  parser_ = &parser;
+const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const CallReader& reader) {
+  reader_ = &reader;
   const CallerRecord* delivered = nullptr;
   for (size_t i = 0; i < nodes_.size() && i < checkpoint.nodes.size(); ++i) {
     Node& node = *nodes_[i];

@@ -9,7 +9,7 @@
 
 #include "common/caller_record.h"
 #include "common/line_reader.h"
-#include "log/log_parser.h"
+#include "log/call_reader.h"
 
 namespace mdr {
 
@@ -34,7 +34,7 @@ struct MergeCheckpoint {
 
 class NodeMerge {
  public:
-  explicit NodeMerge(const LogParser& parser);
+  explicit NodeMerge(const CallReader& reader);
 
   // Opens the logs, one per node in order; a log that does not open takes no
   // part. Returns how many opened.
@@ -52,9 +52,9 @@ class NodeMerge {
   // The state after the call nextCall last delivered.
   MergeCheckpoint checkpoint() const;
   // After a rewind: goes straight to `checkpoint`, reading its calls again with
-  // `parser`, and returns the call that was delivered there. The calls that
+  // `reader`, and returns the call that was delivered there. The calls that
   // follow are exactly those that followed it before.
-  const CallerRecord* resume(const MergeCheckpoint& checkpoint, const LogParser& parser);
+  const CallerRecord* resume(const MergeCheckpoint& checkpoint, const CallReader& reader);
 
   NodeState state(size_t node) const { return nodes_[node]->state; }
 
@@ -70,7 +70,7 @@ class NodeMerge {
   bool readInto(Node& node);
   static bool earlier(const CallerRecord& a, const CallerRecord& b);
 
-  const LogParser* parser_;
+  const CallReader* reader_;
   std::vector<std::unique_ptr<Node>> nodes_;
   size_t delivered_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "log/log_parser.h"
 #include "unit_support.h"
 
 namespace mdr {

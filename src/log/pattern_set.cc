@@ -17,6 +17,25 @@ uint32_t gramAt(const char* bytes) {
   return gram;
 }
 
+uint64_t wordAt(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Whether `bytes` begins with `text`, of 7 to 16 bytes: two overlapping
+// words where a call to memcmp would cost more than the comparison.
+bool sameBytes(const char* bytes, const std::string& text) {
+  size_t length = text.size();
+  if (length < 8)
+    return gramAt(bytes) == gramAt(text.data()) &&
+           gramAt(bytes + length - 4) == gramAt(text.data() + length - 4);
+  if (length <= 16)
+    return wordAt(bytes) == wordAt(text.data()) &&
+           wordAt(bytes + length - 8) == wordAt(text.data() + length - 8);
+  return std::memcmp(bytes, text.data(), length) == 0;
+}
+
 }  // namespace
 
 PatternSet::PatternSet(std::vector<std::string> texts) : texts_(std::move(texts)) {
@@ -72,8 +91,7 @@ void PatternSet::scan(std::string_view line, Matches& matches) const {
         if (sample.gram != gram || sample.offset > at) continue;
         size_t start = at - sample.offset;
         const std::string& text = texts_[sample.text];
-        if (start + text.size() <= length &&
-            std::memcmp(bytes + start, text.data(), text.size()) == 0)
+        if (start + text.size() <= length && sameBytes(bytes + start, text))
           record(matches, sample.text, start);
       }
     }

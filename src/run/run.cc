@@ -14,6 +14,7 @@
 #include "layout/column_layout.h"
 #include "layout/summary_rows.h"
 #include "log/log_parser.h"
+#include "log/log_skimmer.h"
 #include "log/node_merge.h"
 #include "render/output_streams.h"
 #include "render/page_frame.h"
@@ -49,7 +50,7 @@ class Run {
   void readConfiguration();
   bool qualifies(const CallerRecord& call) const;
   const CallerRecord* startOutputPass(NodeMerge& merge, const ResumePoints& points,
-                                      const LogParser& parser);
+                                      const CallReader& parser);
   void outputPass(const CallerRecord* first, NodeMerge& merge, PageFrame& frame,
                   const RowContext& rows);
   void finish(const char* message);
@@ -119,14 +120,16 @@ void Run::runToEnd() {
   ParserOptions options;
   options.ignoreQwk = settings_.ignoreQwk;
   options.rating = settings_.rating;
-  // The counting pass needs no custom counts: they are only ever shown.
-  LogParser countingParser(options);
+  // The counting pass reads only what decides which calls are shown; levels
+  // only matter when some are left out.
+  LogSkimmer skimmer(settings_.security < 32767);
   if (stores_.customBlockSeen) {
     options.customSearches.emplace();
     for (size_t k = 0; k < 26; ++k) (*options.customSearches)[k] = stores_.custom[k].search;
   }
   LogParser outputParser(options);
-  NodeMerge merge(environment_.outputPassFromTheTop ? outputParser : countingParser);
+  NodeMerge merge(environment_.outputPassFromTheTop ? static_cast<const CallReader&>(outputParser)
+                                                    : skimmer);
   size_t opened;
   try {
     opened = merge.open(logs);
@@ -168,7 +171,7 @@ void Run::runToEnd() {
 // again, the pass starts at the last resume point before the first call it
 // shows; the calls before that point would all be passed over.
 const CallerRecord* Run::startOutputPass(NodeMerge& merge, const ResumePoints& points,
-                                         const LogParser& parser) {
+                                         const CallReader& parser) {
   if (environment_.outputPassFromTheTop) return merge.nextCall();
   if (callsToShow_ == 0) return nullptr;  // nothing to show: no need to read again
   uint32_t firstShown = skipCount_ + 1;

@@ -1,0 +1,109 @@
+#include "log/log_skimmer.h"
+
+#include <cstring>
+
+#include "log/log_parser.h"
+
+namespace mdr {
+
+namespace {
+
+constexpr size_t kLongestText = 16;  // no text the anchors stand for is longer
+
+// Two rare bytes of each text that can matter to a count: "l" and "n" two
+// apart stand in "online at" and "online from", with or without the blank
+// before, and in "ser offline".
+constexpr AnchorSearch::Anchor kOnline = {'l', 'n', 2};
+
+std::vector<AnchorSearch::Anchor> bodyAnchors(bool readLevels) {
+  std::vector<AnchorSearch::Anchor> anchors = {
+      kOnline,
+      {'D', 'd', 5},  // " Denied"
+      {'O', '-', 7},  // "SysOp hung-up"
+      {'-', 'E', 1},  // "Re-Entering"
+  };
+  if (readLevels) {
+    anchors.push_back({'l', '=', 6});  // "level ="
+    anchors.push_back({'N', 'q', 8});  // "Newuser ques"
+  }
+  return anchors;
+}
+
+// Where the line piece that holds byte `at` of `bytes` starts, when `bytes`
+// starts a piece: pieces run from a line start in steps of the longest piece.
+size_t pieceStartOf(std::string_view bytes, size_t at) {
+#if defined(__GLIBC__)
+  const void* lineEnd = memrchr(bytes.data(), '\n', at);
+  size_t lineStart = lineEnd == nullptr ? 0 : static_cast<const char*>(lineEnd) - bytes.data() + 1;
+#else
+  size_t lineEnd = std::string_view(bytes.data(), at).rfind('\n');
+  size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+#endif
+  return lineStart + (at - lineStart) / LineReader::kMaxLine * LineReader::kMaxLine;
+}
+
+}  // namespace
+
+LogSkimmer::LogSkimmer(bool readLevels)
+    : readLevels_(readLevels), headerAnchors_({kOnline}), bodyAnchors_(bodyAnchors(readLevels)) {}
+
+bool LogSkimmer::nextCandidate(LineReader& log, const AnchorSearch& anchors,
+                               std::string_view& line) const {
+  for (;;) {
+    std::string_view bytes = log.buffered();
+    if (bytes.empty()) return false;
+    size_t at = anchors.find(bytes.data(), 0, bytes.size());
+    if (at != std::string_view::npos) {
+      log.skip(pieceStartOf(bytes, at));
+      return log.next(line);
+    }
+    // Nothing here. Pass over the pieces that lie wholly in what was searched;
+    // a text could still begin in the last few bytes.
+    size_t searched = bytes.size() > kLongestText ? bytes.size() - kLongestText : 0;
+    size_t passOver = log.atEnd() ? bytes.size() : pieceStartOf(bytes, searched);
+    if (passOver > 0) {
+      log.skip(passOver);
+    } else if (!log.next(line)) {
+      return false;  // the first piece held no candidate: read past it
+    }
+  }
+}
+
+bool LogSkimmer::readCall(LineReader& log, CallerRecord& record) const {
+  record.resetForNextCall();
+  std::string_view line;
+  for (;;) {
+    HeaderMark mark;
+    while (mark.kind == HeaderKind::kNone) {
+      if (!nextCandidate(log, headerAnchors_, line)) return false;
+      mark = classifier_.findHeader(line);
+    }
+    takeHeader(line, mark, record);
+    bool continues = false;
+    while (!continues) {
+      if (!nextCandidate(log, bodyAnchors_, line)) return !record.name.empty();
+      Classified found = classifier_.classifyBodyLine(line);
+      switch (found.kind) {
+        case BodyLine::kLevel:
+          if (readLevels_) takeLevel(line, found.position, record);
+          break;
+        case BodyLine::kNewUser:
+          if (readLevels_) record.level = -1;
+          break;
+        case BodyLine::kOffline:
+        case BodyLine::kDenied:
+        case BodyLine::kHungUp:
+          scanTimeWord(line, record.offHour, record.offMin);
+          return true;
+        case BodyLine::kReEntering:
+        case BodyLine::kHeader:
+          continues = true;
+          break;
+        default:
+          break;  // a line the count does not need
+      }
+    }
+  }
+}
+
+}  // namespace mdr

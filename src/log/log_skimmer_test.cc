@@ -1,0 +1,139 @@
+#include "log/log_skimmer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "common/settings.h"
+#include "log/log_parser.h"
+#include "unit_support.h"
+
+namespace mdr {
+namespace {
+
+// A log made of the texts that matter, in every combination: fragments that
+// open, end or carry on calls, set levels, or only look like them, joined into
+// lines of any length with either line end, NUL bytes and no line end at all.
+std::string randomLog(std::mt19937& random, size_t lines) {
+  static const char* const kFragments[] = {
+      "22-Dec-26 14:05  ",
+      "05-jan-93 9:7 ",
+      "Ada Byteworth",
+      " online at 2400 baud",
+      " online from local",
+      "online at",
+      "level = 20",
+      "level =-1",
+      "level =",
+      "Newuser questionnaire",
+      "User offline (Carrier lost)",
+      "ser offline",
+      "Access Denied",
+      "SysOp hung-up",
+      "Re-Entering",
+      "Alias : Ada",
+      "entered on board",
+      "Download-Z C:\\A.ZIP",
+      "Upload-Z   C:\\B.REP",
+      "Sysop paged",
+      "Invalid pass",
+      "Name not in",
+      "Door game",
+      "nl",
+      "l n",
+      "--E",
+      "Od-",
+      "Dxxxxd",
+      "N q",
+      " ",
+      "   ",
+      "x",
+      std::string(120, 'y').c_str(),
+  };
+  const size_t count = sizeof kFragments / sizeof kFragments[0];
+  std::string log;
+  for (size_t line = 0; line < lines; ++line) {
+    size_t parts = random() % 5;
+    for (size_t i = 0; i < parts; ++i) log += kFragments[random() % count];
+    switch (random() % 16) {
+      case 0:
+        log += '\0';
+        break;
+      case 1:
+        log += std::string(200 + random() % 300, 'z');  // lines longer than a piece
+        break;
+      case 2:
+        log += "\r";
+        break;
+      default:
+        break;
+    }
+    log += random() % 3 == 0 ? "\n" : "\r\n";
+  }
+  return log;
+}
+
+struct Read {
+  bool found;
+  uint64_t position;
+  CallerRecord record;
+};
+
+template <typename Reader>
+std::vector<Read> readAll(const Reader& reader, const std::string& log, size_t blockSize) {
+  testing::TextReader file(log, blockSize);
+  std::vector<Read> reads;
+  CallerRecord slot = startOfRunRecord(1);
+  for (;;) {
+    bool found = reader.readCall(file.reader(), slot);
+    reads.push_back({found, file.reader().position(), slot});
+    if (!found) break;
+  }
+  return reads;
+}
+
+void expectSameCounts(const std::vector<Read>& skimmed, const std::vector<Read>& parsed,
+                      bool levels, const std::string& log) {
+  ASSERT_EQ(skimmed.size(), parsed.size()) << ::testing::PrintToString(log);
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    const CallerRecord& a = skimmed[i].record;
+    const CallerRecord& b = parsed[i].record;
+    SCOPED_TRACE("call " + std::to_string(i) + " of " + ::testing::PrintToString(log));
+    ASSERT_EQ(skimmed[i].found, parsed[i].found);
+    ASSERT_EQ(skimmed[i].position, parsed[i].position);
+    if (!parsed[i].found) continue;
+    EXPECT_EQ(a.name.view(), b.name.view());
+    EXPECT_EQ(a.isLocal, b.isLocal);
+    EXPECT_EQ(a.day, b.day);
+    EXPECT_EQ(a.month, b.month);
+    EXPECT_EQ(a.year, b.year);
+    EXPECT_EQ(a.onHour, b.onHour);
+    EXPECT_EQ(a.onMin, b.onMin);
+    EXPECT_EQ(a.offHour, b.offHour);
+    EXPECT_EQ(a.offMin, b.offMin);
+    if (levels) {
+      EXPECT_EQ(a.level, b.level);
+    }
+  }
+}
+
+TEST(LogSkimmer, ReadsWhatTheParserReadsForCounting) {
+  ParserOptions options;
+  options.rating = kDefaultRating;
+  LogParser parser(options);
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 400; ++round) {
+    std::string log = randomLog(random, 1 + random() % 60);
+    size_t blockSize = round % 2 ? 512 : 64 * 1024;  // small blocks cross every boundary
+    auto parsed = readAll(parser, log, blockSize);
+    for (bool levels : {false, true}) {
+      LogSkimmer skimmer(levels);
+      expectSameCounts(readAll(skimmer, log, blockSize), parsed, levels, log);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mdr

@@ -1,0 +1,113 @@
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace mdr {
+namespace {
+
+// Runs in a scratch directory of its own, and leaves it on the way out.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mdr-run-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  static void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string read(const std::string& name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(name, std::ios::binary).rdbuf();
+    return bytes.str();
+  }
+
+ private:
+  std::filesystem::path path_, previous_;
+};
+
+std::string randomLog(std::mt19937& random, int calls) {
+  static const char* const kNames[] = {"Ada Byteworth", "Gus Hollerith", "Night Owl", "Zed Zebra"};
+  static const char* const kBodies[] = {
+      "level = 10\r\n",           "level = 90\r\n",
+      "Newuser ques\r\n",         "Alias : Ace\r\n",
+      "Download-Z C:\\A.ZIP\r\n", "Upload-Z   C:\\B.QWK\r\n",
+      "Door game opened\r\n",     "Message entered on board 2\r\n",
+      "Sysop paged\r\n",          "Invalid pass\r\n",
+  };
+  static const char* const kEnds[] = {
+      "User offline (Carrier lost)\r\n",
+      "Access Denied\r\n",
+      "SysOp hung-up\r\n",
+      "Re-Entering\r\n",
+      "",
+      "User offline\r\n",
+  };
+  std::string log;
+  int minute = static_cast<int>(random() % 60);
+  for (int i = 0; i < calls; ++i) {
+    int day = 20 + static_cast<int>(random() % 3);
+    char header[64];
+    std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:%02d  ", day, 8 + i / 6, minute);
+    log += header;
+    log += kNames[random() % 4];
+    log += random() % 8 == 0 ? " online from local console\r\n" : " online at 9600 baud\r\n";
+    for (int body = static_cast<int>(random() % 5); body > 0; --body) log += kBodies[random() % 10];
+    std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:%02d  ", day, 9 + i / 6, minute);
+    log += header;
+    log += kEnds[random() % 6];
+    minute = (minute + 7) % 60;
+  }
+  return log;
+}
+
+TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
+  std::mt19937 random(42);
+  const char* const kFilters[] = {
+      "CALLDATE = YES\r\n",
+      "CALLCOUNT = 7\r\n",
+      "CALLCOUNT = 1\r\nCALLDATE = YES\r\n",
+      "SECURITY = 50\r\nLOCAL = YES\r\n",
+      "$IGNORE\r\n\"Night Owl\"\r\n",
+      "$CUSTOM\r\nd = \"Door\"\r\nm = \"Message\" \"@0AYes\" \"No\"\r\n",
+  };
+  for (int round = 0; round < 60; ++round) {
+    ScratchDirectory scratch;
+    int nodes = 1 + static_cast<int>(random() % 4);
+    std::string config =
+        "CONFIG = V3R07 W2R07 A14L0F C5R07 I5R07 K2R0A d2R07 m3L07 U2L07\r\n"
+        "HEIGHT = 12\r\nLABELS = YES\r\nTOTALS = YES\r\nMULTINODE = YES\r\n";
+    for (int node = 1; node <= nodes; ++node) {
+      std::string name = "node" + std::to_string(node) + ".log";
+      config += "LOGNAME = " + name + "\r\n";
+      ScratchDirectory::write(name, randomLog(random, static_cast<int>(random() % 40)));
+    }
+    std::string filter = kFilters[round % 6];
+    // Keys stay above the blocks.
+    config = filter[0] == '$' ? config + filter : filter + config;
+    ScratchDirectory::write("mdr-201.cnf", config);
+    std::string bulletins[2];
+    for (bool fromTheTop : {false, true}) {
+      CapturedOutput console;
+      RunEnvironment environment{console, Date{21, 12, 2026}, ""};
+      environment.outputPassFromTheTop = fromTheTop;
+      ASSERT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
+      bulletins[fromTheTop] = ScratchDirectory::read("mdr.ans") + ScratchDirectory::read("mdr.asc");
+    }
+    ASSERT_EQ(bulletins[0], bulletins[1]) << "round " << round << "\n" << config;
+  }
+}
+
+}  // namespace
+}  // namespace mdr
