@@ -1,5 +1,7 @@
 #include "config/string_blocks.h"
 
+#include <new>
+
 #include "common/bytes.h"
 #include "common/decimal.h"
 #include "config/config_reader.h"
@@ -171,19 +173,29 @@ void readStringBlocks(LineReader& file, std::string header, TextStores& stores) 
   while (isBlockLine(header)) {
     // Only the first six characters name the block.
     std::string name = header.substr(0, 6);
+    // Should memory run out, the message names the block's store as the board's tools did.
+    auto read = [&](size_t size, const char* store, auto reader) {
+      try {
+        header = reader();
+      } catch (const std::bad_alloc&) {
+        throw FatalError(kCannotAllocate, static_cast<uint16_t>(size), store);
+      }
+    };
     if (name == "$LEVEL") {
-      header = readNumbered(file, stores.levels);
+      read(kTextStoreBytes, "lvlText", [&] { return readNumbered(file, stores.levels); });
     } else if (name == "$SPEED") {
-      header = readNumbered(file, stores.speeds);
+      read(kTextStoreBytes, "spdText", [&] { return readNumbered(file, stores.speeds); });
     } else if (name == "$EVENT") {
-      header = readLettered(file, stores.events, LetterMode::kEvent);
+      read(kTextStoreBytes, "evnText",
+           [&] { return readLettered(file, stores.events, LetterMode::kEvent); });
     } else if (name == "$LABEL") {
-      header = readLettered(file, stores.labels, LetterMode::kLabel);
+      read(kTextStoreBytes, "lblText",
+           [&] { return readLettered(file, stores.labels, LetterMode::kLabel); });
     } else if (name == "$IGNOR") {
-      header = readIgnored(file, stores.ignored);
+      read(kIgnoreStoreBytes, "ignText", [&] { return readIgnored(file, stores.ignored); });
     } else if (name == "$CUSTO") {
       stores.customBlockSeen = true;
-      header = readCustom(file, stores.custom);
+      read(kCustomStoreBytes, "cusText", [&] { return readCustom(file, stores.custom); });
     } else {
       throw FatalError(kUnknownBlock, 0, std::string(withoutLineEnd(name)));
     }
