@@ -4,9 +4,13 @@ namespace mdr {
 
 CellString toCellString(std::string_view text, Attribute attribute) {
   CellString cells;
-  cells.reserve(text.size());
-  for (char c : text) cells.push_back({attribute, static_cast<uint8_t>(c)});
+  assignCells(cells, text, attribute);
   return cells;
+}
+
+void assignCells(CellString& cells, std::string_view text, Attribute attribute) {
+  cells.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) cells[i] = {attribute, static_cast<uint8_t>(text[i])};
 }
 
 }  // namespace mdr

@@ -27,4 +27,7 @@ using CellString = std::vector<Cell>;
 // A plain text as cells of one attribute.
 CellString toCellString(std::string_view text, Attribute attribute);
 
+// The same, into `cells`, reusing its room.
+void assignCells(CellString& cells, std::string_view text, Attribute attribute);
+
 }  // namespace mdr

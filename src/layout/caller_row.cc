@@ -1,7 +1,5 @@
 #include "layout/caller_row.h"
 
-#include <cstdio>
-
 #include "render/borders.h"
 #include "run/fatal.h"
 
@@ -9,107 +7,108 @@ namespace mdr {
 
 namespace {
 
-std::string unsignedText(unsigned long value) {
-  return std::to_string(value);
+ShortText levelText(int16_t level) {
+  if (level > 0) return ShortText().number(static_cast<unsigned>(level));
+  return ShortText().text(level == 0 ? "-----" : "<New>");
 }
 
-std::string levelText(int16_t level) {
-  if (level > 0) return unsignedText(static_cast<unsigned>(level));
-  return level == 0 ? "-----" : "<New>";
+ShortText rateText(uint32_t baud) {
+  return baud > 0 ? ShortText().number(baud) : ShortText().text("Local");
 }
 
-std::string rateText(uint32_t baud) {
-  return baud > 0 ? unsignedText(baud) : "Local";
+ShortText dateText(const CallerRecord& call) {
+  return ShortText()
+      .number(call.year, 4, '0')
+      .character('-')
+      .number(call.month, 2, '0')
+      .character('-')
+      .number(call.day, 2, '0');
 }
 
-std::string dateText(const CallerRecord& call) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned{call.year}, unsigned{call.month},
-                unsigned{call.day});
-  return text;
-}
-
-std::string durationText(unsigned minutes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%u:%02u", minutes / 60, minutes % 60);
-  return text;
-}
-
-// A count column, in the zero colour when it is zero.
-CellString countCells(unsigned count, Attribute& colour, const Settings& settings) {
-  if (count == 0) colour = zeroCountColour(colour, settings.zeroColour);
-  return toCellString(unsignedText(count), colour);
-}
-
-CellString fieldCells(const RowContext& context, const CallerRecord& call, uint32_t shownCount,
-                      char letter, Attribute& colour) {
+// The text of a field letter, in `context.buffers.text` or in a text store.
+// The column's colour may change with it, for the whole column.
+const CellString& fieldCells(const RowContext& context, const CallerRecord& call,
+                             uint32_t shownCount, char letter, Attribute& colour) {
   const Settings& settings = context.settings;
   const TextStores& stores = context.stores;
-  auto plain = [&](const std::string& text) { return toCellString(text, colour); };
+  CellString& buffer = context.buffers.text;
+  auto plain = [&](std::string_view text) -> const CellString& {
+    assignCells(buffer, text, colour);
+    return buffer;
+  };
+  auto none = [&]() -> const CellString& {
+    buffer.clear();
+    return buffer;
+  };
+  // A count column, in the zero colour when it is zero.
+  auto count = [&](unsigned value) -> const CellString& {
+    if (value == 0) colour = zeroCountColour(colour, settings.zeroColour);
+    return plain(ShortText().number(value).view());
+  };
   switch (letter) {
     case 'A':
-      return toCellString(call.name.view(), colour);
+      return plain(call.name.view());
     case 'B':
-      return toCellString(call.alias.view(), colour);
+      return plain(call.alias.view());
     case 'C':
-      return plain(clock24(call.onHour, call.onMin));
+      return plain(clock24(call.onHour, call.onMin).view());
     case 'D':
-      return plain(clock12(call.onHour, call.onMin));
+      return plain(clock12(call.onHour, call.onMin).view());
     case 'E':
-      return call.hasLogoff() ? plain(clock24(call.offHour, call.offMin)) : CellString();
+      return call.hasLogoff() ? plain(clock24(call.offHour, call.offMin).view()) : none();
     case 'F':
-      return call.hasLogoff() ? plain(clock12(call.offHour, call.offMin)) : CellString();
+      return call.hasLogoff() ? plain(clock12(call.offHour, call.offMin).view()) : none();
     case 'G':
-      return plain(dateText(call));
+      return plain(dateText(call).view());
     case 'H':
-      return plain(durationText(minutesOnline(call)));
+      return plain(duration(minutesOnline(call)).view());
     case 'I':
-      return plain(levelText(call.level));
+      return plain(levelText(call.level).view());
     case 'J':
       if (const CellString* text = stores.levels.find(call.level)) return *text;
-      return plain(levelText(call.level));
+      return plain(levelText(call.level).view());
     case 'K':
-      return countCells(call.dlCount, colour, settings);
+      return count(call.dlCount);
     case 'L':
-      return countCells(call.ulCount, colour, settings);
+      return count(call.ulCount);
     case 'M':
-      return plain(rateText(call.baud));
+      return plain(rateText(call.baud).view());
     case 'N':
       if (const CellString* text = stores.speeds.find(static_cast<int32_t>(call.baud)))
         return *text;
-      return plain(rateText(call.baud));
+      return plain(rateText(call.baud).view());
     case 'O':
-      return countCells(call.pageCount, colour, settings);
+      return count(call.pageCount);
     case 'P':
       return plain(call.pageCount != 0 ? "Yes" : "No");
     case 'Q':
-      return toCellString(call.dlFile.view(), colour);
+      return plain(call.dlFile.view());
     case 'R':
-      return toCellString(call.ulFile.view(), colour);
+      return plain(call.ulFile.view());
     case 'S':
       if (call.lastWasUpload && settings.lastUploadColour >= 0)
         colour = static_cast<Attribute>(settings.lastUploadColour);
-      return toCellString(call.lastFile.view(), colour);
+      return plain(call.lastFile.view());
     case 'T':
-      return countCells(call.enteredCount, colour, settings);
+      return count(call.enteredCount);
     case 'U':
       if (const CellString* text = stores.events.at(static_cast<size_t>(call.outcome - 'A')))
         return *text;
-      return CellString();
+      return none();
     case 'V':
-      return plain(unsignedText(shownCount));
+      return plain(ShortText().number(shownCount).view());
     case 'W':
-      return plain(unsignedText(call.node));
+      return plain(ShortText().number(call.node).view());
     default:
       break;
   }
   if (letter >= 'a' && letter <= 'z') {
     size_t k = static_cast<size_t>(letter - 'a');
     const CustomCounter& counter = stores.custom[k];
-    uint8_t count = call.customHits[k];
+    uint8_t hits = call.customHits[k];
     if (counter.hasDisplayTexts())
-      return count != 0 ? *counter.shownWhenCounted : *counter.shownWhenZero;
-    return countCells(count, colour, settings);
+      return hits != 0 ? *counter.shownWhenCounted : *counter.shownWhenZero;
+    return count(hits);
   }
   throw FatalError(kInvalidFieldType, static_cast<uint8_t>(letter));
 }
@@ -124,17 +123,17 @@ uint16_t minutesOnline(const CallerRecord& call) {
   return static_cast<uint16_t>(minutes);
 }
 
-std::string clock24(unsigned hour, unsigned minute) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%2u:%02u", hour, minute);
-  return text;
+ShortText clock24(unsigned hour, unsigned minute) {
+  return ShortText().number(hour, 2).character(':').number(minute, 2, '0');
 }
 
-std::string clock12(unsigned hour, unsigned minute) {
+ShortText clock12(unsigned hour, unsigned minute) {
   unsigned shown = hour == 0 ? 12 : hour >= 13 ? hour - 12 : hour;
-  char text[40];
-  std::snprintf(text, sizeof text, "%2u:%02u%c", shown, minute, hour <= 11 ? 'a' : 'p');
-  return text;
+  return clock24(shown, minute).character(hour <= 11 ? 'a' : 'p');
+}
+
+ShortText duration(unsigned minutes) {
+  return ShortText().number(minutes / 60).character(':').number(minutes % 60, 2, '0');
 }
 
 Attribute zeroCountColour(Attribute column, int16_t zeroColour) {
@@ -153,8 +152,8 @@ void drawCallerRow(const RowContext& context, const CallerRecord& call, uint32_t
     const ColumnField& field = fields[i];
     if (i > 0) putCell(out, settings.inside[kRowBetween]);
     Attribute colour = context.layout.colourOf(field);
-    CellString text = fieldCells(context, call, shownCount, field.letter, colour);
-    drawColumn(out, field, text, field.align, colour);
+    const CellString& text = fieldCells(context, call, shownCount, field.letter, colour);
+    drawColumn(context, field, text, field.align, colour);
   }
   putCell(out, settings.outside[kRowRight]);
   out.endLine();

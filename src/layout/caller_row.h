@@ -7,6 +7,7 @@
 
 #include "common/caller_record.h"
 #include "layout/row_context.h"
+#include "layout/short_text.h"
 
 namespace mdr {
 
@@ -15,8 +16,10 @@ namespace mdr {
 uint16_t minutesOnline(const CallerRecord& call);
 
 // "%2u:%02u", and the 12-hour form with "a" or "p" after it.
-std::string clock24(unsigned hour, unsigned minute);
-std::string clock12(unsigned hour, unsigned minute);
+ShortText clock24(unsigned hour, unsigned minute);
+ShortText clock12(unsigned hour, unsigned minute);
+// "%u:%02u": hours and minutes of a number of minutes.
+ShortText duration(unsigned minutes);
 
 // The colour a zero count is drawn in: ZEROC as a whole, or with bit 7 set
 // only its foreground over the column's background and blink.

@@ -10,8 +10,8 @@ namespace {
 TEST(Clock, TwelveHourForm) {
   const std::pair<unsigned, const char*> cases[] = {
       {0, "12:07a"}, {11, "11:07a"}, {12, "12:07p"}, {13, " 1:07p"}, {23, "11:07p"}};
-  for (const auto& [hour, text] : cases) EXPECT_EQ(clock12(hour, 7), text) << hour;
-  EXPECT_EQ(clock24(9, 5), " 9:05");
+  for (const auto& [hour, text] : cases) EXPECT_EQ(clock12(hour, 7).view(), text) << hour;
+  EXPECT_EQ(clock24(9, 5).view(), " 9:05");
 }
 
 TEST(MinutesOnline, AcrossMidnightAndWithoutLogoff) {
@@ -44,7 +44,8 @@ class Row : public ::testing::Test {
     ColumnLayout layout(layoutText);
     OutputStreams out(settings_);
     out.openInMemory();
-    drawCallerRow(RowContext{settings_, layout, stores_, out}, call_, 1);
+    RowBuffers buffers;
+    drawCallerRow(RowContext{settings_, layout, stores_, out, buffers}, call_, 1);
     ansi_ = out.ansiText();
     return out.asciiText();
   }

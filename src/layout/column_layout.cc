@@ -71,14 +71,13 @@ Attribute ColumnLayout::colourOf(const ColumnField& field) const {
 }
 
 void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
-             Attribute colour) {
+             Attribute colour, CellString& cells) {
   uint8_t fill = ' ';
   if (align == 'Z' || align == 'z') {
     align = 'R';
     fill = '0';
   }
-  CellString cells;
-  cells.reserve(width);
+  cells.clear();
   size_t length = text.size();
   size_t first = 0;  // cells cut off on the left
   uint64_t room = width;

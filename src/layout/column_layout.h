@@ -47,8 +47,14 @@ class ColumnLayout {
 };
 
 // Writes `text` into a column of exactly `width` cells, aligned, cut or padded;
-// padding and context-coloured cells take `colour`.
+// padding and context-coloured cells take `colour`. The cells are built in
+// `fitted`, which the caller keeps from row to row.
 void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
-             Attribute colour);
+             Attribute colour, CellString& fitted);
+inline void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
+                    Attribute colour) {
+  CellString fitted;
+  fitCell(out, text, width, align, colour, fitted);
+}
 
 }  // namespace mdr

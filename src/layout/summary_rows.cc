@@ -61,13 +61,9 @@ void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const P
     bool empty = false;
     char letter = field.letter;
     switch (letter) {
-      case 'H': {
-        char duration[32];
-        std::snprintf(duration, sizeof duration, "%u:%02u", unsigned{totals.minuteTotal} / 60,
-                      unsigned{totals.minuteTotal} % 60);
-        text = duration;
+      case 'H':
+        text = duration(totals.minuteTotal).view();
         break;
-      }
       case 'K':
         text = std::to_string(totals.downloadTotal);
         break;
@@ -99,7 +95,7 @@ void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const P
     // An empty total is blank, never a row of zeros.
     char align = field.align;
     if (empty && (align == 'Z' || align == 'z')) align = 'R';
-    drawColumn(out, field, cells, align, colour);
+    drawColumn(context, field, cells, align, colour);
   }
   putCell(out, settings.outside[kTotalsRight]);
   out.endLine();

@@ -49,7 +49,7 @@ std::string randomLog(std::mt19937& random, size_t lines) {
       " ",
       "   ",
       "x",
-      std::string(120, 'y').c_str(),
+      "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
   };
   const size_t count = sizeof kFragments / sizeof kFragments[0];
   std::string log;

@@ -1,6 +1,5 @@
 #include "log/node_merge.h"
 
-#include <tuple>
 
 namespace mdr {
 
@@ -32,9 +31,9 @@ size_t NodeMerge::open(const std::vector<std::string>& paths) {
   return opened;
 }
 
-bool NodeMerge::earlier(const CallerRecord& a, const CallerRecord& b) {
-  return std::tie(a.year, a.month, a.day, a.onHour, a.onMin) <
-         std::tie(b.year, b.month, b.day, b.onHour, b.onMin);
+uint64_t NodeMerge::timeKey(const CallerRecord& call) {
+  return uint64_t{call.year} << 48 | uint64_t{call.month} << 40 | uint64_t{call.day} << 32 |
+         uint64_t{call.onHour} << 16 | call.onMin;
 }
 
 bool NodeMerge::readInto(Node& node) {
@@ -56,15 +55,20 @@ const CallerRecord* NodeMerge::nextCall() {
     node.state = NodeState::kExhausted;
     return nullptr;
   }
+  keys_.resize(nodes_.size());
   Node* best = nullptr;
+  uint64_t bestKey = 0;
   for (size_t i = 0; i < nodes_.size(); ++i) {
     Node& node = *nodes_[i];
     // A node read in this step takes part in this step's comparison.
-    if (node.state == NodeState::kEmpty)
+    if (node.state == NodeState::kEmpty) {
       node.state = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
+      keys_[i] = timeKey(node.slot);
+    }
     // Equal times: the lower node goes first.
-    if (node.state == NodeState::kPending && (best == nullptr || earlier(node.slot, best->slot))) {
+    if (node.state == NodeState::kPending && (best == nullptr || keys_[i] < bestKey)) {
       best = &node;
+      bestKey = keys_[i];
       delivered_ = i;
     }
   }
@@ -107,6 +111,8 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
       node.state = NodeState::kClosed;  // the log changed under us: it takes no further part
       continue;
     }
+    keys_.resize(nodes_.size());
+    keys_[i] = timeKey(node.slot);
     if (i == checkpoint.delivered) delivered = &node.slot;
   }
   delivered_ = checkpoint.delivered;

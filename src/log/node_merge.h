@@ -68,10 +68,13 @@ class NodeMerge {
   };
 
   bool readInto(Node& node);
-  static bool earlier(const CallerRecord& a, const CallerRecord& b);
+  // Where a call stands in time: year, month, day, hour and minute, packed so
+  // that one comparison of the numbers orders the calls.
+  static uint64_t timeKey(const CallerRecord& call);
 
   const CallReader* reader_;
   std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<uint64_t> keys_;  // the time of each pending node's call
   size_t delivered_ = 0;
 };
 

@@ -2,48 +2,69 @@
 
 namespace mdr {
 
-void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute) {
+char* writeColourStep(char* out, ColourState& state, Attribute attribute) {
   const uint8_t blink = (attribute >> 7) & 1;
   const uint8_t bright = (attribute >> 3) & 1;
   const uint8_t background = (attribute >> 4) & 7;
   const uint8_t foreground = attribute & 7;
-  bool started = false;
-  auto part = [&](char first, char second) {
-    ansi += started ? ";" : "\x1B[";
-    started = true;
-    ansi += first;
-    if (second != '\0') ansi += second;
+  if (blink == state.blink && bright == state.bright && background == state.background &&
+      foreground == state.foreground)
+    return out;  // the common case: the cell is in the rendition already
+  char* const start = out;
+  auto separator = [&] {
+    if (out == start) {
+      *out++ = '\x1B';
+      *out++ = '[';
+    } else {
+      *out++ = ';';
+    }
   };
   if ((!bright && state.bright) || (!blink && state.blink)) {
-    part('0', '\0');
+    separator();
+    *out++ = '0';
     state = kResetColour;
   }
   if (bright && !state.bright) {
-    part('1', '\0');
+    separator();
+    *out++ = '1';
     state.bright = 1;
   }
   if (blink && !state.blink) {
-    part('5', '\0');
+    separator();
+    *out++ = '5';
     state.blink = 1;
   }
   if (background != state.background) {
-    part('4', static_cast<char>('0' + background));
+    separator();
+    *out++ = '4';
+    *out++ = static_cast<char>('0' + background);
     state.background = background;
   }
   if (foreground != state.foreground) {
-    part('3', static_cast<char>('0' + foreground));
+    separator();
+    *out++ = '3';
+    *out++ = static_cast<char>('0' + foreground);
     state.foreground = foreground;
   }
-  if (started) ansi += 'm';
+  if (out != start) *out++ = 'm';
+  return out;
 }
 
-void appendBlankColour(std::string& ansi, ColourState& state, Attribute attribute) {
+char* writeBlankColour(char* out, ColourState& state, Attribute attribute) {
   const uint8_t background = (attribute >> 4) & 7;
-  if (background == state.background) return;
-  ansi += "\x1B[4";
-  ansi += static_cast<char>('0' + background);
-  ansi += 'm';
+  if (background == state.background) return out;
+  *out++ = '\x1B';
+  *out++ = '[';
+  *out++ = '4';
+  *out++ = static_cast<char>('0' + background);
+  *out++ = 'm';
   state.background = background;
+  return out;
+}
+
+void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute) {
+  char step[kLongestColourStep];
+  ansi.append(step, static_cast<size_t>(writeColourStep(step, state, attribute) - step));
 }
 
 }  // namespace mdr

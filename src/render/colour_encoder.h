@@ -20,13 +20,20 @@ struct ColourState {
 // The state after a reset, and after the screen is cleared.
 inline constexpr ColourState kResetColour{};
 
-// Appends to `ansi` what moves the terminal from `state` to `attribute`, and
+// The most bytes a colour step writes: "\e[0;1;5;4n;3nm".
+inline constexpr size_t kLongestColourStep = 14;
+
+// Writes at `out` what moves the terminal from `state` to `attribute`, and
 // updates `state`: a reset only when bright or blink must go off, then only the
 // parts that differ, in the order reset, bright, blink, background, foreground.
-void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute);
+// Returns the end of what it wrote.
+char* writeColourStep(char* out, ColourState& state, Attribute attribute);
 
 // A blank inside a cell text needs only its background: the blank shows no
 // foreground, so bright, blink and foreground stay as they are.
-void appendBlankColour(std::string& ansi, ColourState& state, Attribute attribute);
+char* writeBlankColour(char* out, ColourState& state, Attribute attribute);
+
+// The same steps, appended to a string.
+void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute);
 
 }  // namespace mdr

@@ -28,7 +28,7 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
   }
   stream.open = true;
   console.print(std::string(message) + path + "\n");
-  stream.buffer += '\x05';
+  stream.buffer.push('\x05');
 }
 
 void OutputStreams::open(Console& console) {
@@ -44,8 +44,8 @@ void OutputStreams::openInMemory() {
 }
 
 void OutputStreams::flush(Stream& stream) {
-  if (stream.file == nullptr || stream.buffer.empty()) return;
-  stream.file->write(stream.buffer.data(), stream.buffer.size());
+  if (stream.file == nullptr || stream.buffer.size() == 0) return;
+  stream.file->write(stream.buffer.view().data(), stream.buffer.size());
   stream.buffer.clear();
 }
 
@@ -67,12 +67,14 @@ void OutputStreams::discard() {
 
 void OutputStreams::putCell(uint8_t character, Attribute attribute) {
   if (ansiWritable()) {
-    if (attribute != kContextColour) appendColourStep(ansi_.buffer, colour_, attribute);
-    ansi_.buffer += static_cast<char>(character);
+    char* out = ansi_.buffer.reserve(kLongestColourStep + 1);
+    if (attribute != kContextColour) out = writeColourStep(out, colour_, attribute);
+    *out++ = static_cast<char>(character);
+    ansi_.buffer.commit(out);
     flushIfFull(ansi_);
   }
   if (asciiWritable()) {
-    ascii_.buffer += static_cast<char>(character);
+    ascii_.buffer.push(static_cast<char>(character));
     flushIfFull(ascii_);
   }
 }
@@ -84,20 +86,21 @@ void OutputStreams::putCells(CellString& cells, Attribute attribute) {
       cell.attribute = attribute;
     }
   if (ansiWritable()) {
+    char* out = ansi_.buffer.reserve(cells.size() * (kLongestColourStep + 1));
     for (const Cell& cell : cells) {
-      if (cell.attribute == kContextColour) {
-        // drawn in whatever rendition the terminal is in
-      } else if (cell.character == ' ') {
-        appendBlankColour(ansi_.buffer, colour_, cell.attribute);
-      } else {
-        appendColourStep(ansi_.buffer, colour_, cell.attribute);
-      }
-      ansi_.buffer += static_cast<char>(cell.character);
+      // A context-coloured cell is drawn in whatever rendition the terminal is in.
+      if (cell.attribute != kContextColour)
+        out = cell.character == ' ' ? writeBlankColour(out, colour_, cell.attribute)
+                                    : writeColourStep(out, colour_, cell.attribute);
+      *out++ = static_cast<char>(cell.character);
     }
+    ansi_.buffer.commit(out);
     flushIfFull(ansi_);
   }
   if (asciiWritable()) {
-    for (const Cell& cell : cells) ascii_.buffer += static_cast<char>(cell.character);
+    char* out = ascii_.buffer.reserve(cells.size());
+    for (const Cell& cell : cells) *out++ = static_cast<char>(cell.character);
+    ascii_.buffer.commit(out);
     flushIfFull(ascii_);
   }
 }
@@ -111,7 +114,7 @@ void OutputStreams::putRepeat(uint8_t character, Attribute attribute, int count)
     // terminal's own line ends can be relied on.
     if (character == ' ' && colour_.background == 0 && more > 4 && !settings_.fancy &&
         settings_.ansiCr) {
-      ansi_.buffer += "\x1B[" + std::to_string(more) + "C";
+      ansi_.buffer.append("\x1B[" + std::to_string(more) + "C");
     } else {
       ansi_.buffer.append(more, static_cast<char>(character));
     }
@@ -126,27 +129,27 @@ void OutputStreams::putRepeat(uint8_t character, Attribute attribute, int count)
 void OutputStreams::endLine() {
   if (ansiWritable() && settings_.ansiCr) {
     if (colour_.background != 0) {
-      ansi_.buffer += "\x1B[40m";
+      ansi_.buffer.append("\x1B[40m");
       colour_.background = 0;
     }
-    ansi_.buffer += "\r\n";
+    ansi_.buffer.append("\r\n");
     flushIfFull(ansi_);
   }
   if (asciiWritable() && settings_.asciiCr) {
-    ascii_.buffer += "\r\n";
+    ascii_.buffer.append("\r\n");
     flushIfFull(ascii_);
   }
 }
 
 void OutputStreams::writeAnsi(std::string_view bytes) {
   if (!ansiWritable()) return;
-  ansi_.buffer += bytes;
+  ansi_.buffer.append(bytes);
   flushIfFull(ansi_);
 }
 
 void OutputStreams::writeAscii(std::string_view bytes) {
   if (!asciiWritable()) return;
-  ascii_.buffer += bytes;
+  ascii_.buffer.append(bytes);
   flushIfFull(ascii_);
 }
 

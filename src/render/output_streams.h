@@ -12,6 +12,7 @@
 #include "common/console.h"
 #include "common/settings.h"
 #include "render/bulletin_file.h"
+#include "render/byte_buffer.h"
 #include "render/colour_encoder.h"
 
 namespace mdr {
@@ -30,8 +31,8 @@ class OutputStreams {
 
   // For tests: both enabled streams collect their bytes in memory, unflushed.
   void openInMemory();
-  const std::string& ansiText() const { return ansi_.buffer; }
-  const std::string& asciiText() const { return ascii_.buffer; }
+  std::string ansiText() const { return std::string(ansi_.buffer.view()); }
+  std::string asciiText() const { return std::string(ascii_.buffer.view()); }
 
   void putCell(uint8_t character, Attribute attribute);
   // The context-coloured cells that start `cells` take `attribute`, in the
@@ -57,7 +58,7 @@ class OutputStreams {
     bool enabled = false;
     bool open = false;
     std::unique_ptr<BulletinFile> file;  // none when kept in memory
-    std::string buffer;
+    ByteBuffer buffer;
   };
 
   bool ansiWritable() const { return ansi_.enabled && ansi_.open && !muted_; }

@@ -49,10 +49,12 @@ class Run {
   void runToEnd();
   void readConfiguration();
   bool qualifies(const CallerRecord& call) const;
-  const CallerRecord* startOutputPass(NodeMerge& merge, const ResumePoints& points,
-                                      const CallReader& parser);
-  void outputPass(const CallerRecord* first, NodeMerge& merge, PageFrame& frame,
-                  const RowContext& rows);
+  struct OutputStart {
+    const CallerRecord* first;  // the first call for the output pass, if any
+    bool countKnown;            // whether callsToShow_ holds how many calls are shown
+  };
+  OutputStart countingPass(NodeMerge& merge, const CallReader& outputParser);
+  void outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame, const RowContext& rows);
   void finish(const char* message);
 
   const std::vector<std::string>& parameters_;
@@ -109,7 +111,8 @@ void Run::runToEnd() {
   fillDefaults(settings_);
 
   outputs_.emplace(settings_);
-  RowContext rows{settings_, layout, stores_, *outputs_};
+  RowBuffers rowBuffers;
+  RowContext rows{settings_, layout, stores_, *outputs_, rowBuffers};
   PageFrame frame(rows, tableWidth);
 
   const auto& logs = settings_.logPaths;
@@ -147,6 +150,25 @@ void Run::runToEnd() {
     return;
   }
 
+  OutputStart start = countingPass(merge, outputParser);
+  outputs_->open(console_);
+  outputPass(start, merge, frame, rows);
+  finish("\nSuccessful completion.\n");
+}
+
+// Rather than read the logs from the top again, the output pass starts where
+// the first call it shows was found, or shortly before. Every call before that
+// would only be passed over, and the bulletin comes out the same.
+Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputParser) {
+  if (settings_.callCount == 0 && !environment_.outputPassFromTheTop) {
+    // Every qualifying call is shown: there is nothing to count, only the
+    // first of them to find. The page that ends with the last call is told by
+    // looking one call ahead.
+    while (const CallerRecord* call = merge.nextCall())
+      if (qualifies(*call)) return {merge.resume(merge.checkpoint(), outputParser), false};
+    return {nullptr, false};
+  }
+
   uint32_t qualifying = 0;
   ResumePoints points;
   while (const CallerRecord* call = merge.nextCall()) {
@@ -161,34 +183,29 @@ void Run::runToEnd() {
     callsToShow_ = settings_.callCount;
   }
   merge.rewind();
-
-  outputs_->open(console_);
-  outputPass(startOutputPass(merge, points, outputParser), merge, frame, rows);
-  finish("\nSuccessful completion.\n");
-}
-
-// The first call of the output pass. Rather than read the logs from the top
-// again, the pass starts at the last resume point before the first call it
-// shows; the calls before that point would all be passed over.
-const CallerRecord* Run::startOutputPass(NodeMerge& merge, const ResumePoints& points,
-                                         const CallReader& parser) {
-  if (environment_.outputPassFromTheTop) return merge.nextCall();
-  if (callsToShow_ == 0) return nullptr;  // nothing to show: no need to read again
+  if (environment_.outputPassFromTheTop) return {merge.nextCall(), true};
+  if (callsToShow_ == 0) return {nullptr, true};
   uint32_t firstShown = skipCount_ + 1;
   const ResumePoints::Point* point = points.atOrBefore(firstShown);
-  if (point == nullptr) return merge.nextCall();
+  if (point == nullptr) return {merge.nextCall(), true};
   skipCount_ = firstShown - point->number;
-  return merge.resume(point->checkpoint, parser);
+  return {merge.resume(point->checkpoint, outputParser), true};
 }
 
-void Run::outputPass(const CallerRecord* first, NodeMerge& merge, PageFrame& frame,
+void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
                      const RowContext& rows) {
   OutputStreams& out = *outputs_;
+  const CallerRecord* call = start.first;
+  auto nextQualifying = [&] {
+    do call = merge.nextCall();
+    while (call != nullptr && !qualifies(*call));
+  };
+  if (call != nullptr && !qualifies(*call)) nextQualifying();
   int rowsLeft = 0;  // 0: no page is open
-  for (const CallerRecord* call = first; call != nullptr; call = merge.nextCall()) {
-    if (!qualifies(*call)) continue;
+  while (call != nullptr) {
     if (skipCount_ > 0) {
       --skipCount_;
+      nextQualifying();
       continue;
     }
     ++page_.shownCount;
@@ -200,14 +217,23 @@ void Run::outputPass(const CallerRecord* first, NodeMerge& merge, PageFrame& fra
       drawTotalsRow(rows, totals_, page_);
       rowsLeft -= 2;
     }
+    bool lookedAhead = false;
     if (rowsLeft == 2) {
-      frame.drawFooter(
-          page_.shownCount == callsToShow_ ? FooterKind::kFinal : FooterKind::kIntermediate, page_);
+      bool last;
+      if (start.countKnown) {
+        last = page_.shownCount == callsToShow_;
+      } else {
+        nextQualifying();  // the row is drawn: its slot may take the next call
+        lookedAhead = true;
+        last = call == nullptr;
+      }
+      frame.drawFooter(last ? FooterKind::kFinal : FooterKind::kIntermediate, page_);
       out.writeAnsi("\x01");
       out.writeAscii("\x01");
       page_.phase = PagePhase::kLater;
       rowsLeft = 0;
     }
+    if (!lookedAhead) nextQualifying();
   }
 
   if (page_.shownCount == 0) frame.drawEmptyBulletin(page_);

@@ -86,7 +86,7 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
     ScratchDirectory scratch;
     int nodes = 1 + static_cast<int>(random() % 4);
     std::string config =
-        "CONFIG = V3R07 W2R07 A14L0F C5R07 I5R07 K2R0A d2R07 m3L07 U2L07\r\n"
+        "CONFIG = V3R07 W2R07 A28L0F C5R07 I5R07 K2R0A d2R07 m3L07 U2L07\r\n"
         "HEIGHT = 12\r\nLABELS = YES\r\nTOTALS = YES\r\nMULTINODE = YES\r\n";
     for (int node = 1; node <= nodes; ++node) {
       std::string name = "node" + std::to_string(node) + ".log";

@@ -71,6 +71,26 @@ TEST(Run, TodaysCallsOnlyAndCallCountCountsOnlyThose) {
             (std::vector<std::string>{"1 Today Two", "2 Today Three"}));
 }
 
+TEST(Run, APageThatTheLastCallFillsEndsTheListing) {
+  // Three rows a page: the credit, the title and the border, then the footer's
+  // two lines. Every call shown, or the last three of four.
+  const std::pair<int, const char*> cases[] = {{3, ""}, {4, "CALLCOUNT = 3\r\n"}};
+  for (const auto& [calls, count] : cases) {
+    TempDir dir;
+    std::string log;
+    for (int i = 1; i <= calls; ++i) log += call(22, 8 + i, "Caller " + std::to_string(i));
+    dir.write("system.log", log);
+    dir.write("mdr-201.cnf", std::string("CONFIG = V3R07 A60L07\r\nHEIGHT = 8\r\n") + count);
+    RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    std::string ascii = dir.read("mdr.asc");
+    EXPECT_NE(ascii.find("Listing complete, 3 calls total.  Press [ENTER]."), std::string::npos)
+        << count;
+    EXPECT_EQ(ascii.find("Displayed"), std::string::npos) << count;
+    EXPECT_EQ(ascii.find('\x0C', 2), std::string::npos) << "one page only";
+  }
+}
+
 TEST(Run, ChecksBeforeTheLogsAreRead) {
   const struct {
     std::string config;
