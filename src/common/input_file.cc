@@ -53,6 +53,12 @@ bool InputFile::seek(uint64_t offset) {
   return handle_ >= 0 && _lseeki64(handle_, static_cast<__int64>(offset), SEEK_SET) >= 0;
 }
 
+uint64_t InputFile::length() const {
+  struct _stat64 status;
+  return handle_ >= 0 && _fstat64(handle_, &status) == 0 ? static_cast<uint64_t>(status.st_size)
+                                                          : 0;
+}
+
 #else
 
 bool InputFile::open(const std::string& path) {
@@ -88,6 +94,11 @@ size_t InputFile::read(char* destination, size_t size) {
 
 bool InputFile::seek(uint64_t offset) {
   return handle_ >= 0 && lseek(handle_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+uint64_t InputFile::length() const {
+  struct stat status;
+  return handle_ >= 0 && fstat(handle_, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
 }
 
 #endif

@@ -26,6 +26,8 @@ class InputFile {
   // which reading treats as the end.
   size_t read(char* destination, size_t size);
   bool seek(uint64_t offset);
+  // The file's length now; 0 when it cannot be told.
+  uint64_t length() const;
 
  private:
   int handle_ = -1;

@@ -55,6 +55,11 @@ class LineReader {
   bool rewind(uint64_t offset = 0);
   // From now on the input ends at `length` bytes, whatever the file grows to.
   void limitTo(uint64_t length) { limit_ = length; }
+  // The same at the file's length now.
+  void limitToCurrentLength() {
+    uint64_t length = file_.length();
+    limit_ = length > bufferOffset_ + end_ ? length : bufferOffset_ + end_;
+  }
 
  private:
   bool refill();

@@ -88,6 +88,11 @@ void NodeMerge::rewind() {
   }
 }
 
+void NodeMerge::limitToCurrentLengths() {
+  for (auto& node : nodes_)
+    if (node->state != NodeState::kClosed) node->reader.limitToCurrentLength();
+}
+
 MergeCheckpoint NodeMerge::checkpoint() const {
   MergeCheckpoint checkpoint;
   checkpoint.delivered = delivered_;

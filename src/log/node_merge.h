@@ -49,6 +49,10 @@ class NodeMerge {
   // so that both passes see the same calls while the board goes on writing.
   void rewind();
 
+  // Every log ends where it ends now, whatever the board still writes to it:
+  // for a second pass that starts before the first one reached the end.
+  void limitToCurrentLengths();
+
   // The state after the call nextCall last delivered.
   MergeCheckpoint checkpoint() const;
   // After a rewind: goes straight to `checkpoint`, reading its calls again with

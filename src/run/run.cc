@@ -164,8 +164,13 @@ Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputPar
     // Every qualifying call is shown: there is nothing to count, only the
     // first of them to find. The page that ends with the last call is told by
     // looking one call ahead.
-    while (const CallerRecord* call = merge.nextCall())
-      if (qualifies(*call)) return {merge.resume(merge.checkpoint(), outputParser), false};
+    while (const CallerRecord* call = merge.nextCall()) {
+      if (!qualifies(*call)) continue;
+      // As if this pass had read on to the end: the calls the board adds from
+      // now on belong to the next run.
+      merge.limitToCurrentLengths();
+      return {merge.resume(merge.checkpoint(), outputParser), false};
+    }
     return {nullptr, false};
   }
 

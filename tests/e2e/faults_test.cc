@@ -1,0 +1,293 @@
+// What a run does when the world around it fails or changes: the logs grow
+// between the passes, the process is killed or interrupted, files cannot be
+// read or written, and how much it holds while it reads a large log.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "e2e_support.h"
+
+namespace mdr::e2e {
+namespace {
+
+std::string call(int hour, int minute, const std::string& name) {
+  char header[64];
+  std::snprintf(header, sizeof header, "22-Dec-26 %02d:%02d  ", hour, minute);
+  return header + name + " online at 2400 baud\r\nUser offline\r\n";
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Writes a log of about `megabytes` MiB: many calls of one day.
+void writeLargeLog(const std::filesystem::path& path, size_t megabytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::string block;
+  for (int i = 0; i < 2000; ++i) block += call(10 + i % 12, i % 60, "Caller " + std::to_string(i));
+  for (size_t written = 0; written < megabytes << 20; written += block.size()) out << block;
+}
+
+// The temporary bulletins of a run in `directory`, by their names.
+std::vector<std::string> temporaryFiles(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : dir.list())
+    if (name.rfind(".mdr.", 0) == 0) names.push_back(name);
+  return names;
+}
+
+// A run in the background, for tests that act on it while it runs.
+class BackgroundRun {
+ public:
+  BackgroundRun(const TempDir& dir, const std::vector<std::string>& arguments) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      std::vector<std::string> words = {MDR_BINARY};
+      words.insert(words.end(), arguments.begin(), arguments.end());
+      std::vector<char*> argv;
+      for (auto& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(MDR_BINARY, argv.data());
+      _exit(127);
+    }
+  }
+  ~BackgroundRun() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      wait();
+    }
+  }
+  void signal(int number) { kill(pid_, number); }
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+};
+
+// Waits until `ready` holds, for at most a few seconds.
+template <typename Ready>
+bool waitFor(Ready ready) {
+  for (int i = 0; i < 3000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// The ASCII bulletin's caller names, for a layout of one name column.
+std::vector<std::string> shownNames(const std::string& ascii) {
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while ((pos = ascii.find("\xBA", pos)) != std::string::npos) {
+    size_t end = ascii.find("\xBA", pos + 1);
+    if (end == std::string::npos) break;
+    std::string name = ascii.substr(pos + 1, end - pos - 1);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty() && name.find('\xCD') == std::string::npos &&
+        name.find('\xC4') == std::string::npos)
+      names.push_back(name);
+    pos = end + 1;
+  }
+  return names;
+}
+
+TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
+  // The ANSI bulletin is a pipe: the run stops when it opens it, after it has
+  // counted the calls. A call is added then; the bulletin must not show it. The
+  // log is larger than what a read takes in at once, so the rest of it is read
+  // after the pipe opens.
+  for (const char* mode : {"", "CALLCOUNT = 30000\r\n"}) {
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < 20000; ++i) log += call(9 + i / 3000, i % 60, "Early Caller");
+    dir.write("system.log", log);
+    dir.write("mdr-201.cnf", std::string("CONFIG = A20L07\r\nHEIGHT = 32000\r\n") + mode);
+    ASSERT_EQ(mkfifo(dir.file("mdr.ans").c_str(), 0600), 0);
+    BackgroundRun run(dir, {"/CNF=mdr-201.cnf"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // until it waits on the pipe
+    {
+      std::ofstream append(dir.file("system.log"), std::ios::binary | std::ios::app);
+      append << call(23, 0, "Late Caller");
+    }
+    int pipe = open(dir.file("mdr.ans").c_str(), O_RDONLY);
+    ASSERT_GE(pipe, 0);
+    char chunk[4096];
+    while (read(pipe, chunk, sizeof chunk) > 0) {
+    }
+    close(pipe);
+    int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> names = shownNames(dir.read("mdr.asc"));
+    EXPECT_EQ(names.size(), 20000u) << mode;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Late Caller"), 0) << mode;
+  }
+}
+
+class Interrupted : public ::testing::TestWithParam<int> {};
+
+TEST_P(Interrupted, InTheMiddleOfTheOutputPassTheEarlierBulletinsStay) {
+  TempDir dir;
+  writeLargeLog(dir.file("system.log"), 120);
+  dir.write("mdr-201.cnf", "CONFIG = A20L07 V8R07\r\n");
+  dir.write("mdr.ans", "earlier ANSI bulletin");
+  dir.write("mdr.asc", "earlier ASCII bulletin");
+  BackgroundRun run(dir, {"/CNF=mdr-201.cnf"});
+  // The temporary bulletins appear when the output pass begins.
+  ASSERT_TRUE(waitFor([&] { return temporaryFiles(dir).size() == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  run.signal(GetParam());
+  int status = run.wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+  EXPECT_EQ(dir.read("mdr.ans"), "earlier ANSI bulletin");
+  EXPECT_EQ(dir.read("mdr.asc"), "earlier ASCII bulletin");
+  // An interrupt or a request to stop cleans up; a kill cannot.
+  if (GetParam() != SIGKILL) {
+    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGKILL));
+
+// Runs `command` as an unprivileged user when the tests run as root, since
+// root reads and writes past any permission.
+RunOptions asUnprivilegedUser(const TempDir& dir) {
+  RunOptions options;
+  if (geteuid() == 0) {
+    chmod(dir.path().c_str(), 0777);
+    options.program = "setpriv";
+    options.environment = {};
+  }
+  return options;
+}
+
+std::vector<std::string> withProgram(const RunOptions& options,
+                                     std::vector<std::string> arguments) {
+  if (options.program == "setpriv")
+    arguments.insert(arguments.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", MDR_BINARY});
+  return arguments;
+}
+
+TEST(Faults, FilesWithoutPermission) {
+  if (geteuid() == 0 && system("setpriv --version > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "needs setpriv to run without root's rights";
+  }
+  {
+    // A log that may not be read is passed over like one that does not exist.
+    TempDir dir;
+    RunOptions options = asUnprivilegedUser(dir);
+    dir.write("mdr-201.cnf",
+              "CONFIG = A20L07\r\nMULTINODE = YES\r\nLOGNAME = a.log\r\n"
+              "LOGNAME = b.log\r\n");
+    dir.write("a.log", call(9, 0, "Readable Caller"));
+    dir.write("b.log", call(9, 5, "Hidden Caller"));
+    chmod(dir.file("mdr-201.cnf").c_str(), 0644);
+    chmod(dir.file("a.log").c_str(), 0644);
+    chmod(dir.file("b.log").c_str(), 0000);
+    RunResult run = runMdr(dir.path(), withProgram(options, {"/CNF=mdr-201.cnf"}), options);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(shownNames(dir.read("mdr.asc")), std::vector<std::string>{"Readable Caller"});
+  }
+  {
+    // A bulletin folder that may not be written to: error 6, and nothing changes.
+    TempDir dir;
+    RunOptions options = asUnprivilegedUser(dir);
+    dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+    dir.write("system.log", call(9, 0, "Some Caller"));
+    dir.write("shown/mdr.ans", "earlier");
+    chmod(dir.file("mdr-201.cnf").c_str(), 0644);
+    chmod(dir.file("system.log").c_str(), 0644);
+    chmod(dir.file("shown/mdr.ans").c_str(), 0666);
+    chmod(dir.file("shown").c_str(), 0555);
+    RunResult run = runMdr(
+        dir.path(), withProgram(options, {"/CNF=mdr-201.cnf", "/ANS=shown/mdr.ans"}), options);
+    EXPECT_EQ(run.exitStatus, 250);
+    EXPECT_TRUE(endsWith(run.output, errorText(6, "Can't create \"shown/mdr.ans\".\n")))
+        << run.output;
+    EXPECT_EQ(dir.read("shown/mdr.ans"), "earlier");
+  }
+}
+
+struct ChildRun {
+  int status = 0;
+  long peakKilobytes = 0;
+};
+
+// Runs mdr in `dir` with nothing open but the three standard streams and, when
+// `files` is not 0, no room to open more than that many descriptors in all.
+ChildRun runAlone(const TempDir& dir, rlim_t files = 0) {
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    for (int fd = 3; fd < 4096; ++fd) close(fd);
+    if (files != 0) {
+      struct rlimit limit = {files, files};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(MDR_BINARY, MDR_BINARY, "/CNF=mdr-201.cnf", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ChildRun run;
+  struct rusage usage {};
+  wait4(child, &run.status, 0, &usage);
+  run.peakKilobytes = usage.ru_maxrss;
+  return run;
+}
+
+TEST(Faults, SixteenLogsAndTwoBulletinsFitIntoTwentyOneDescriptors) {
+  // Standard input, output and error, sixteen logs and two bulletins: nothing
+  // else stays open, the configuration file included.
+  TempDir dir;
+  std::string config = "CONFIG = A20L07\r\nMULTINODE = YES\r\n";
+  for (int node = 1; node <= 16; ++node) {
+    std::string name = "node" + std::to_string(node) + ".log";
+    config += "LOGNAME = " + name + "\r\n";
+    dir.write(name, call(8, node, "Node " + std::to_string(node)));
+  }
+  dir.write("mdr-201.cnf", config);
+  ChildRun run = runAlone(dir, 21);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_EQ(shownNames(dir.read("mdr.asc")).size(), 16u);
+}
+
+TEST(Faults, MemoryDoesNotGrowWithTheLogs) {
+  if (getenv("ASAN_OPTIONS") != nullptr || getenv("MDR_TEST_LAUNCHER") != nullptr)
+    GTEST_SKIP() << "the sanitizers and launchers hold memory of their own";
+  long peaks[2];
+  const size_t sizes[2] = {10, 80};
+  for (int i = 0; i < 2; ++i) {
+    TempDir dir;
+    writeLargeLog(dir.file("system.log"), sizes[i]);
+    dir.write("mdr-201.cnf", "CONFIG = A20L07\r\nCALLCOUNT = 10\r\n");
+    ChildRun run = runAlone(dir);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    peaks[i] = run.peakKilobytes;
+  }
+  EXPECT_LT(peaks[1], peaks[0] * 11 / 10) << peaks[0] << " KiB, then " << peaks[1] << " KiB";
+  EXPECT_LT(peaks[1], 8 * 1024);
+}
+
+}  // namespace
+}  // namespace mdr::e2e
