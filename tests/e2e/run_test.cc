@@ -196,6 +196,18 @@ TEST(Run, AReplacedBulletinKeepsItsLinkAndItsPermissions) {
   EXPECT_EQ(files, 1u);  // no temporary file left beside it
 }
 
+TEST(Run, OneFileForBothBulletinsKeepsTheAsciiOne) {
+  TempDir dir;
+  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", "/ANS=both.txt", "/ASC=both.txt"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  std::string both = dir.read("both.txt");
+  EXPECT_EQ(both.find('\x1B'), std::string::npos);
+  EXPECT_NE(both.find("Somebody"), std::string::npos);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"both.txt", "mdr-201.cnf", "system.log"}));
+}
+
 TEST(Run, CountsOfCallsAreNotCutTo16Bits) {
   TempDir dir;
   std::string log;
