@@ -77,32 +77,30 @@ void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char al
     align = 'R';
     fill = '0';
   }
-  cells.clear();
-  size_t length = text.size();
-  size_t first = 0;  // cells cut off on the left
-  uint64_t room = width;
+  const size_t length = text.size();
+  size_t first = 0;    // cells cut off on the left
+  size_t padding = 0;  // fill cells before the text
+  size_t room = width;
   if (align == 'R' || align == 'r') {
     if (room > length) {
-      cells.insert(cells.end(), room - length, Cell{colour, fill});
+      padding = room - length;
       room = length;
     } else {
-      first = length - static_cast<size_t>(room);
+      first = length - room;
     }
+  } else if ((align == 'C' || align == 'c') && room > length) {
+    padding = (room - length) / 2;
+    room -= padding;
   }
-  if ((align == 'C' || align == 'c') && room > length) {
-    uint64_t left = (room - length) / 2;
-    cells.insert(cells.end(), left, Cell{colour, ' '});
-    room -= left;
+  cells.resize(width);
+  Cell* at = cells.data();
+  for (size_t i = 0; i < padding; ++i) *at++ = {colour, fill};
+  size_t copied = room < length - first ? room : length - first;
+  for (size_t i = 0; i < copied; ++i) {
+    const Cell& cell = text[first + i];
+    *at++ = {cell.attribute == kContextColour ? colour : cell.attribute, cell.character};
   }
-  for (uint64_t i = 0; i < room; ++i) {
-    size_t from = first + static_cast<size_t>(i);
-    if (from < length) {
-      const Cell& cell = text[from];
-      cells.push_back({cell.attribute == kContextColour ? colour : cell.attribute, cell.character});
-    } else {
-      cells.push_back({colour, ' '});
-    }
-  }
+  for (size_t i = copied; i < room; ++i) *at++ = {colour, ' '};
   out.putCells(cells, colour);
 }
 

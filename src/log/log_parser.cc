@@ -1,5 +1,7 @@
 #include "log/log_parser.h"
 
+#include <bit>
+
 #include "common/bytes.h"
 #include "common/decimal.h"
 
@@ -81,13 +83,14 @@ void takeLevel(std::string_view line, size_t position, CallerRecord& record) {
 LogParser::LogParser(ParserOptions options)
     : ignoreQwk_(options.ignoreQwk), rating_(options.rating) {
   if (!options.customSearches) return;
+  std::vector<std::string> texts;
   for (size_t letter = 0; letter < 26; ++letter) {
     const auto& search = (*options.customSearches)[letter];
     if (!search) continue;
-    customLetters_[customCount_] = static_cast<uint8_t>(letter);
-    customTexts_[customCount_] = *search;
-    ++customCount_;
+    customLetters_.push_back(static_cast<uint8_t>(letter));
+    texts.push_back(*search);
   }
+  if (!texts.empty()) customTexts_.emplace(std::move(texts));
 }
 
 void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& record) {
@@ -127,9 +130,11 @@ bool LogParser::takeFileName(std::string_view line, size_t position, FieldText<1
 }
 
 void LogParser::countCustomHits(std::string_view line, CallerRecord& record) const {
-  for (size_t i = 0; i < customCount_; ++i)
-    if (line.find(customTexts_[i]) != std::string_view::npos)
-      ++record.customHits[customLetters_[i]];
+  if (!customTexts_) return;
+  PatternSet::Matches matches;
+  customTexts_->scan(line, matches);
+  for (uint32_t found = matches.found; found != 0; found &= found - 1)
+    ++record.customHits[customLetters_[static_cast<size_t>(std::countr_zero(found))]];
 }
 
 LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record) const {

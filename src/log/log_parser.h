@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/caller_record.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
 #include "log/line_classifier.h"
 #include "log/outcome_rating.h"
+#include "log/pattern_set.h"
 
 namespace mdr {
 
@@ -41,10 +43,9 @@ class LogParser : public CallReader {
   bool ignoreQwk_;
   OutcomeRating rating_;
   LineClassifier classifier_;
-  // Letters with a search text, and the texts, in letter order.
-  std::array<uint8_t, 26> customLetters_{};
-  std::array<std::string, 26> customTexts_;
-  size_t customCount_ = 0;
+  // The letters with a search text, in letter order, and their texts.
+  std::vector<uint8_t> customLetters_;
+  std::optional<PatternSet> customTexts_;
 };
 
 // Reads "hour:minute" from the line's second word, as a formatted scan of

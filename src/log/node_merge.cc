@@ -1,6 +1,5 @@
 #include "log/node_merge.h"
 
-
 namespace mdr {
 
 namespace {

@@ -1,6 +1,7 @@
 #include "log/pattern_set.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -42,10 +43,12 @@ PatternSet::PatternSet(std::vector<std::string> texts) : texts_(std::move(texts)
   if (texts_.size() > kMaxPatterns) throw std::invalid_argument("too many texts");
   size_t shortest = 0;
   for (size_t i = 0; i < texts_.size(); ++i) {
-    if (texts_[i].size() < kSampledLength)
-      shortTexts_.push_back(static_cast<uint8_t>(i));
-    else if (shortest == 0 || texts_[i].size() < shortest)
-      shortest = texts_[i].size();
+    const std::string& text = texts_[i];
+    if (text.size() < kSampledLength) {
+      shortTexts_ |= uint32_t{1} << i;
+    } else if (shortest == 0 || text.size() < shortest) {
+      shortest = text.size();
+    }
   }
   if (shortest == 0) return;
   // Every run of `step_` positions holds one sample, and a sample taken
@@ -96,7 +99,10 @@ void PatternSet::scan(std::string_view line, Matches& matches) const {
       }
     }
   }
-  for (uint8_t text : shortTexts_) {
+  // Short texts one by one: a search for a text's first byte is quicker than
+  // any table over every byte of the line.
+  for (uint32_t remaining = shortTexts_; remaining != 0; remaining &= remaining - 1) {
+    size_t text = static_cast<size_t>(std::countr_zero(remaining));
     size_t position = line.find(texts_[text]);
     if (position != std::string_view::npos) record(matches, text, position);
   }

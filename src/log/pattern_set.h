@@ -48,7 +48,8 @@ class PatternSet {
   static void record(Matches& matches, size_t text, size_t position);
 
   std::vector<std::string> texts_;
-  std::vector<uint8_t> shortTexts_;  // texts below the sampled length, searched one by one
+  uint32_t shortTexts_ = 0;                   // texts below the sampled length, by bit
+  std::array<uint32_t, 256> startingWith_{};  // the short texts that begin with each byte
   size_t step_ = 1;
   std::array<uint64_t, (1u << kHashBits) / 64> occupied_{};
   std::array<uint16_t, (1u << kHashBits) + 1> bucketStart_{};

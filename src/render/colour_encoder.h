@@ -20,6 +20,12 @@ struct ColourState {
 // The state after a reset, and after the screen is cleared.
 inline constexpr ColourState kResetColour{};
 
+// The attribute that draws in `state`: a cell of this attribute needs no escape.
+inline Attribute attributeOf(const ColourState& state) {
+  return static_cast<Attribute>(state.blink << 7 | state.background << 4 | state.bright << 3 |
+                                state.foreground);
+}
+
 // The most bytes a colour step writes: "\e[0;1;5;4n;3nm".
 inline constexpr size_t kLongestColourStep = 14;
 

@@ -87,11 +87,15 @@ void OutputStreams::putCells(CellString& cells, Attribute attribute) {
     }
   if (ansiWritable()) {
     char* out = ansi_.buffer.reserve(cells.size() * (kLongestColourStep + 1));
+    // Most cells are in the rendition already: one comparison tells.
+    Attribute current = attributeOf(colour_);
     for (const Cell& cell : cells) {
       // A context-coloured cell is drawn in whatever rendition the terminal is in.
-      if (cell.attribute != kContextColour)
+      if (cell.attribute != kContextColour && cell.attribute != current) {
         out = cell.character == ' ' ? writeBlankColour(out, colour_, cell.attribute)
                                     : writeColourStep(out, colour_, cell.attribute);
+        current = attributeOf(colour_);
+      }
       *out++ = static_cast<char>(cell.character);
     }
     ansi_.buffer.commit(out);

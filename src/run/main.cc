@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "common/console.h"
 #include "render/bulletin_file.h"
 #include "run/command_line.h"
@@ -37,6 +42,11 @@ int main(int argc, char** argv) {
   // that no log or bulletin can ever be opened as descriptor 0 or 2.
   if (std::freopen(kNullDevice, "r", stdin) == nullptr) std::fclose(stdin);
   if (std::freopen(kNullDevice, "w", stderr) == nullptr) std::fclose(stderr);
+#ifdef _WIN32
+  // The messages end in "\n" alone, as on every other system: the C runtime
+  // must not turn them into "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   mdr::removeTemporaryBulletinsOnSignals();
 
   std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
