@@ -18,6 +18,7 @@
 #include "log/node_merge.h"
 #include "render/output_streams.h"
 #include "render/page_frame.h"
+#include "run/call_feed.h"
 #include "run/command_line.h"
 #include "run/fatal.h"
 #include "run/resume_points.h"
@@ -200,12 +201,19 @@ Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputPar
 void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
                      const RowContext& rows) {
   OutputStreams& out = *outputs_;
-  const CallerRecord* call = start.first;
-  auto nextQualifying = [&] {
-    do call = merge.nextCall();
-    while (call != nullptr && !qualifies(*call));
-  };
-  if (call != nullptr && !qualifies(*call)) nextQualifying();
+  // The logs are read in a thread of their own, ahead of the drawing.
+  const CallerRecord* pending = start.first;
+  bool ended = start.first == nullptr;
+  CallFeed feed([&]() -> const CallerRecord* {
+    if (ended) return nullptr;
+    const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
+    pending = nullptr;
+    while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
+    ended = call == nullptr;
+    return call;
+  });
+  const CallerRecord* call = feed.next();
+  auto nextQualifying = [&] { call = feed.next(); };
   int rowsLeft = 0;  // 0: no page is open
   while (call != nullptr) {
     if (skipCount_ > 0) {
