@@ -80,6 +80,25 @@ struct CallerRecord {
   bool hasLogoff() const { return offHour != kNoLogoff; }
 };
 
+// What a call takes over from the one read before it into the same slot.
+struct CarriedFields {
+  uint16_t onMin = 0, onHour = 0, offMin = 0;
+  uint8_t day = 0, month = 0;
+  uint16_t year = 0;
+
+  static CarriedFields of(const CallerRecord& call) {
+    return {call.onMin, call.onHour, call.offMin, call.day, call.month, call.year};
+  }
+  void restore(CallerRecord& call) const {
+    call.onMin = onMin;
+    call.onHour = onHour;
+    call.offMin = offMin;
+    call.day = day;
+    call.month = month;
+    call.year = year;
+  }
+};
+
 // A slot as it is before its node's first call is read.
 inline CallerRecord startOfRunRecord(uint8_t node) {
   CallerRecord record;

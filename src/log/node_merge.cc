@@ -38,7 +38,7 @@ uint64_t NodeMerge::timeKey(const CallerRecord& call) {
 bool NodeMerge::readInto(Node& node) {
   // Remember where the call starts and what it inherits, so that it can be read again.
   node.callStart = node.reader.position();
-  node.carried = node.slot;
+  node.carried = CarriedFields::of(node.slot);
   return reader_->readCall(node.reader, node.slot);
 }
 
@@ -110,7 +110,8 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
     node.state = saved.state;
     bool holdsCall = saved.state == NodeState::kPending || i == checkpoint.delivered;
     if (!holdsCall) continue;
-    node.slot = saved.carried;
+    node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
+    saved.carried.restore(node.slot);
     if (!node.reader.rewind(saved.callStart) || !readInto(node)) {
       node.state = NodeState::kClosed;  // the log changed under us: it takes no further part
       continue;

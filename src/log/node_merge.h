@@ -26,7 +26,7 @@ struct MergeCheckpoint {
   struct Node {
     NodeState state = NodeState::kClosed;
     uint64_t callStart = 0;  // where the slot's call begins in its log
-    CallerRecord carried;    // the fields that call took over from the one before
+    CarriedFields carried;   // what that call took over from the one before
   };
   std::vector<Node> nodes;
   size_t delivered = 0;  // the node whose call was just delivered
@@ -68,7 +68,7 @@ class NodeMerge {
     CallerRecord slot;
     NodeState state = NodeState::kEmpty;
     uint64_t callStart = 0;
-    CallerRecord carried;
+    CarriedFields carried;
   };
 
   bool readInto(Node& node);
