@@ -58,19 +58,13 @@ void unregisterTemporary(const std::string& name) {
 // of its slot and never frees it, so the run cannot free it underneath; the
 // files were opened with FILE_SHARE_DELETE, so they go even while still open.
 BOOL WINAPI removeTemporariesOnConsoleEvent(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      for (auto& slot : temporaryNames)
-        if (char* name = slot.exchange(nullptr)) DeleteFileA(name);
-      break;
-    default:
-      break;
-  }
-  return FALSE;  // the default handler then ends the process
+  for (auto& slot : temporaryNames)
+    if (char* name = slot.exchange(nullptr)) DeleteFileA(name);
+  // Ends as Windows' own handler does, so that the status tells of the
+  // interrupt under wine too, whose handler ends with 0. After the other
+  // events the system ends the process itself.
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(STATUS_CONTROL_C_EXIT);
+  return FALSE;
 }
 
 // The part of `path` up to and with its last separator; "C:" counts as one.

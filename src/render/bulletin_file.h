@@ -38,7 +38,8 @@ class BulletinFile {
 };
 
 // Removes every temporary bulletin file when the process is interrupted or
-// terminated, then lets the signal end the process.
+// terminated, then lets the signal end the process. On Windows: on Ctrl-C,
+// Ctrl-Break and when the console closes.
 void removeTemporaryBulletinsOnSignals();
 
 }  // namespace mdr

@@ -87,17 +87,24 @@ TEST(CommandLine, SwitchesInAnyCaseAndPathsAsTyped) {
 
 TEST(CommandLine, TheDefaultConfigurationLivesBesideTheProgram) {
   TempDir dir;
+  std::filesystem::path copy = dir.file("bin") / std::filesystem::path(testProgram()).filename();
   std::filesystem::create_directories(dir.file("bin"));
-  std::filesystem::copy_file(MDR_BINARY, dir.file("bin/mdr"));
+  std::filesystem::copy_file(testProgram(), copy);
   dir.write("bin/mdr-201.cnf", kConfig + "LOGNAME = system.log\r\n");
   dir.write("work/system.log", kLog);
+  // The copy is not the program under test by name, so its launcher is spelled out.
+  std::vector<std::string> words = testLauncher();
+  words.push_back(copy.string());
   RunOptions options;
-  options.program = dir.file("bin/mdr").string();
-  RunResult run = runMdr(dir.file("work"), {}, options);
+  options.program = words.front();
+  RunResult run =
+      runMdr(dir.file("work"), std::vector<std::string>(words.begin() + 1, words.end()), options);
   EXPECT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_NE(run.output.find("Configuration File : " + dir.file("bin").string() + "/mdr-201.cnf\n"),
-            std::string::npos)
-      << run.output;
+  // A Windows build under its launcher names the folder the Windows way.
+  std::string expected = testLauncher().empty()
+                             ? "Configuration File : " + dir.file("bin").string() + "/mdr-201.cnf\n"
+                             : "\\bin\\mdr-201.cnf\n";
+  EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
   EXPECT_TRUE(dir.exists("work/mdr.ans"));
   EXPECT_TRUE(dir.exists("work/mdr.asc"));
 }

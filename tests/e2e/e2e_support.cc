@@ -67,6 +67,25 @@ std::vector<std::string> TempDir::list() const {
   return names;
 }
 
+const std::string& testProgram() {
+  static const std::string program = [] {
+    const char* chosen = std::getenv("MDR_TEST_PROGRAM");
+    return std::string(chosen != nullptr && *chosen != '\0' ? chosen : MDR_BINARY);
+  }();
+  return program;
+}
+
+const std::vector<std::string>& testLauncher() {
+  static const std::vector<std::string> launcher = [] {
+    std::vector<std::string> words;
+    const char* chosen = std::getenv("MDR_TEST_LAUNCHER");
+    std::istringstream text(chosen != nullptr ? chosen : "");
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
+  }();
+  return launcher;
+}
+
 RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                  const RunOptions& options) {
   std::vector<std::string> command;
@@ -74,6 +93,9 @@ RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::
     command.push_back("faketime");
     command.push_back(*options.fakeTime);
   }
+  // Other programs that a test starts, such as timeout, run as they are.
+  if (options.program == testProgram())
+    command.insert(command.end(), testLauncher().begin(), testLauncher().end());
   command.push_back(options.program);
   command.insert(command.end(), arguments.begin(), arguments.end());
 

@@ -32,11 +32,27 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The program under test: MDR_TEST_PROGRAM from the environment, else the
+// mdr built with the tests.
+const std::string& testProgram();
+// The words that start the program under test, from MDR_TEST_LAUNCHER (split at
+// spaces; e.g. "wine" for a Windows build); empty when it runs by itself.
+const std::vector<std::string>& testLauncher();
+
+// Skips a test that needs what only the Linux binary gives: signals, limits on
+// descriptors, permission bits, links, named pipes or Linux devices. (faketime
+// still works: it is preloaded into the launcher.)
+#define MDR_SKIP_UNDER_LAUNCHER(what)                                                 \
+  if (!::mdr::e2e::testLauncher().empty())                                            \
+  GTEST_SKIP() << "needs " << (what) << ", and the program runs through a launcher (" \
+               << ::mdr::e2e::testLauncher().front() << ")"
+
 struct RunOptions {
   // Date and time for faketime, e.g. "2026-12-22 12:00:00"; none runs at the real time.
   std::optional<std::string> fakeTime;
-  // The program to start; the built mdr by default.
-  std::string program = MDR_BINARY;
+  // The program to start; the program under test by default, which starts
+  // through the launcher when one is set.
+  std::string program = testProgram();
   // Extra environment settings (NAME=value) for the child.
   std::vector<std::string> environment;
 };

@@ -55,12 +55,13 @@ class BackgroundRun {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, STDOUT_FILENO);
       if (chdir(dir.path().c_str()) != 0) _exit(127);
-      std::vector<std::string> words = {MDR_BINARY};
+      std::vector<std::string> words = testLauncher();
+      words.push_back(testProgram());
       words.insert(words.end(), arguments.begin(), arguments.end());
       std::vector<char*> argv;
       for (auto& word : words) argv.push_back(word.data());
       argv.push_back(nullptr);
-      execv(MDR_BINARY, argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -111,6 +112,7 @@ std::vector<std::string> shownNames(const std::string& ascii) {
 }
 
 TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
+  MDR_SKIP_UNDER_LAUNCHER("a named pipe and the Linux binary started directly");
   // The ANSI bulletin is a pipe: the run stops when it opens it, after it has
   // counted the calls. A call is added then; the bulletin must not show it. The
   // log is larger than what a read takes in at once, so the rest of it is read
@@ -145,6 +147,10 @@ TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
 class Interrupted : public ::testing::TestWithParam<int> {};
 
 TEST_P(Interrupted, InTheMiddleOfTheOutputPassTheEarlierBulletinsStay) {
+  // A launcher such as wine passes an interrupt on as a console Ctrl-C, and
+  // nothing else.
+  if (!testLauncher().empty() && GetParam() != SIGINT)
+    GTEST_SKIP() << "only an interrupt reaches the program through a launcher";
   TempDir dir;
   writeLargeLog(dir.file("system.log"), 120);
   dir.write("mdr-201.cnf", "CONFIG = A20L07 V8R07\r\n");
@@ -156,8 +162,12 @@ TEST_P(Interrupted, InTheMiddleOfTheOutputPassTheEarlierBulletinsStay) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   run.signal(GetParam());
   int status = run.wait();
-  ASSERT_TRUE(WIFSIGNALED(status)) << status;
-  EXPECT_EQ(WTERMSIG(status), GetParam());
+  if (testLauncher().empty()) {
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+  } else {
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
   EXPECT_EQ(dir.read("mdr.ans"), "earlier ANSI bulletin");
   EXPECT_EQ(dir.read("mdr.asc"), "earlier ASCII bulletin");
   // An interrupt or a request to stop cleans up; a kill cannot.
@@ -189,6 +199,7 @@ std::vector<std::string> withProgram(const RunOptions& options,
 }
 
 TEST(Faults, FilesWithoutPermission) {
+  MDR_SKIP_UNDER_LAUNCHER("permission bits and the Linux binary run as another user");
   if (geteuid() == 0 && system("setpriv --version > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "needs setpriv to run without root's rights";
   }
@@ -257,6 +268,10 @@ ChildRun runAlone(const TempDir& dir, rlim_t files = 0) {
 }
 
 TEST(Faults, SixteenLogsAndTwoBulletinsFitIntoTwentyOneDescriptors) {
+  MDR_SKIP_UNDER_LAUNCHER("a limit on descriptors and the Linux binary started directly");
+  if (getenv("ASAN_OPTIONS") != nullptr) {
+    GTEST_SKIP() << "the sanitizers open files of their own when a thread starts";
+  }
   // Standard input, output and error, sixteen logs and two bulletins: nothing
   // else stays open, the configuration file included.
   TempDir dir;

@@ -148,6 +148,7 @@ TEST(Run, AFailedRunLeavesTheEarlierBulletinsAsTheyWere) {
 }
 
 TEST(Run, AFullDiskIsAnErrorNotASuccess) {
+  MDR_SKIP_UNDER_LAUNCHER("/dev/full");
   TempDir dir;
   dir.write("system.log", call(22, 9, "Somebody"));
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
@@ -172,6 +173,7 @@ TEST(Run, BulletinsThatCannotBeCreated) {
 }
 
 TEST(Run, AReplacedBulletinKeepsItsLinkAndItsPermissions) {
+  MDR_SKIP_UNDER_LAUNCHER("symbolic links and permission bits");
   TempDir dir;
   dir.write("system.log", call(22, 9, "Somebody"));
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
@@ -206,6 +208,19 @@ TEST(Run, OneFileForBothBulletinsKeepsTheAsciiOne) {
   EXPECT_EQ(both.find('\x1B'), std::string::npos);
   EXPECT_NE(both.find("Somebody"), std::string::npos);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"both.txt", "mdr-201.cnf", "system.log"}));
+}
+
+TEST(Run, ABulletinOnTheNullDeviceIsWrittenDirectly) {
+  // A launcher runs the Windows build, whose null device is NUL.
+  const std::string device = testLauncher().empty() ? "/dev/null" : "NUL";
+  TempDir dir;
+  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", "/ANS=" + device});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_NE(run.output.find("ANSI Output File   : " + device + "\n"), std::string::npos);
+  // No temporary file beside it, nor one named after the device.
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"mdr-201.cnf", "mdr.asc", "system.log"}));
 }
 
 TEST(Run, CountsOfCallsAreNotCutTo16Bits) {
