@@ -100,10 +100,10 @@ TEST(CommandLine, TheDefaultConfigurationLivesBesideTheProgram) {
   RunResult run =
       runMdr(dir.file("work"), std::vector<std::string>(words.begin() + 1, words.end()), options);
   EXPECT_EQ(run.exitStatus, 0) << run.output;
-  // A Windows build under its launcher names the folder the Windows way.
-  std::string expected = testLauncher().empty()
-                             ? "Configuration File : " + dir.file("bin").string() + "/mdr-201.cnf\n"
-                             : "\\bin\\mdr-201.cnf\n";
+  // The Windows build names the folder the Windows way.
+  std::string expected =
+      testingWindowsBuild() ? "\\bin\\mdr-201.cnf\n"
+                            : "Configuration File : " + dir.file("bin").string() + "/mdr-201.cnf\n";
   EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
   EXPECT_TRUE(dir.exists("work/mdr.ans"));
   EXPECT_TRUE(dir.exists("work/mdr.asc"));

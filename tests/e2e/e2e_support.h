@@ -38,6 +38,11 @@ const std::string& testProgram();
 // The words that start the program under test, from MDR_TEST_LAUNCHER (split at
 // spaces; e.g. "wine" for a Windows build); empty when it runs by itself.
 const std::vector<std::string>& testLauncher();
+// Whether the program under test is the Windows build (under a launcher such as wine).
+inline bool testingWindowsBuild() {
+  const std::string& program = testProgram();
+  return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
 
 // Skips a test that needs what only the Linux binary gives: signals, limits on
 // descriptors, permission bits, links, named pipes or Linux devices. (faketime

@@ -211,8 +211,7 @@ TEST(Run, OneFileForBothBulletinsKeepsTheAsciiOne) {
 }
 
 TEST(Run, ABulletinOnTheNullDeviceIsWrittenDirectly) {
-  // A launcher runs the Windows build, whose null device is NUL.
-  const std::string device = testLauncher().empty() ? "/dev/null" : "NUL";
+  const std::string device = testingWindowsBuild() ? "NUL" : "/dev/null";
   TempDir dir;
   dir.write("system.log", call(22, 9, "Somebody"));
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
