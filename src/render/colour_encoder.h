@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/cell.h"
 
@@ -26,8 +28,10 @@ inline Attribute attributeOf(const ColourState& state) {
                                 state.foreground);
 }
 
-// The most bytes a colour step writes: "\e[0;1;5;4n;3nm".
+// The most bytes a colour step writes: "\e[0;1;5;4n;3nm". Writers leave room
+// for kColourStepRoom, which ColourSteps fills whole at once.
 inline constexpr size_t kLongestColourStep = 14;
+inline constexpr size_t kColourStepRoom = 16;
 
 // Writes at `out` what moves the terminal from `state` to `attribute`, and
 // updates `state`: a reset only when bright or blink must go off, then only the
@@ -41,5 +45,37 @@ char* writeBlankColour(char* out, ColourState& state, Attribute attribute);
 
 // The same steps, appended to a string.
 void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute);
+
+// The colour steps a bulletin takes, remembered: a bulletin goes from the
+// same few colours to the same few others thousands of times, and copying a
+// step it took before is quicker than working it out again.
+class ColourSteps {
+ public:
+  ColourSteps();
+  char* write(char* out, ColourState& state, Attribute attribute) {
+    uint32_t key = uint32_t{attributeOf(state)} << 8 | attribute;
+    Entry& entry = entries_[(key * 0x9E3779B1u) >> (32 - kBits)];
+    if (entry.key != key) {
+      ColourState from = state;
+      entry.length =
+          static_cast<uint8_t>(writeColourStep(entry.bytes, from, attribute) - entry.bytes);
+      entry.key = key;
+    }
+    std::memcpy(out, entry.bytes, kColourStepRoom);
+    // After a step the terminal is in the attribute's rendition, whatever it was in before.
+    state = {static_cast<uint8_t>(attribute >> 3 & 1), static_cast<uint8_t>(attribute >> 7),
+             static_cast<uint8_t>(attribute >> 4 & 7), static_cast<uint8_t>(attribute & 7)};
+    return out + entry.length;
+  }
+
+ private:
+  static constexpr unsigned kBits = 10;
+  struct Entry {
+    uint32_t key = ~uint32_t{0};  // no step has this key
+    uint8_t length = 0;
+    char bytes[kColourStepRoom] = {};
+  };
+  std::vector<Entry> entries_;
+};
 
 }  // namespace mdr

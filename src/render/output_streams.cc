@@ -32,6 +32,7 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
 }
 
 void OutputStreams::open(Console& console) {
+  writer_ = std::make_unique<BackgroundWriter>();
   if (ansi_.enabled)
     openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console);
   if (ascii_.enabled)
@@ -45,8 +46,7 @@ void OutputStreams::openInMemory() {
 
 void OutputStreams::flush(Stream& stream) {
   if (stream.file == nullptr || stream.buffer.size() == 0) return;
-  stream.file->write(stream.buffer.view().data(), stream.buffer.size());
-  stream.buffer.clear();
+  writer_->write(*stream.file, stream.buffer);
 }
 
 void OutputStreams::flushIfFull(Stream& stream) {
@@ -56,19 +56,21 @@ void OutputStreams::flushIfFull(Stream& stream) {
 void OutputStreams::commit() {
   flush(ansi_);
   flush(ascii_);
+  if (writer_) writer_->drain();
   if (ansi_.file) ansi_.file->commit();
   if (ascii_.file) ascii_.file->commit();
 }
 
 void OutputStreams::discard() {
+  if (writer_) writer_->cancel();
   if (ansi_.file) ansi_.file->discard();
   if (ascii_.file) ascii_.file->discard();
 }
 
 void OutputStreams::putCell(uint8_t character, Attribute attribute) {
   if (ansiWritable()) {
-    char* out = ansi_.buffer.reserve(kLongestColourStep + 1);
-    if (attribute != kContextColour) out = writeColourStep(out, colour_, attribute);
+    char* out = ansi_.buffer.reserve(kColourStepRoom + 1);
+    if (attribute != kContextColour) out = steps_.write(out, colour_, attribute);
     *out++ = static_cast<char>(character);
     ansi_.buffer.commit(out);
     flushIfFull(ansi_);
@@ -79,21 +81,21 @@ void OutputStreams::putCell(uint8_t character, Attribute attribute) {
   }
 }
 
-void OutputStreams::putCells(CellString& cells, Attribute attribute) {
+void OutputStreams::putCells(std::span<Cell> cells, Attribute attribute) {
   if (!cells.empty() && cells.front().attribute == kContextColour)
     for (Cell& cell : cells) {
       if (cell.attribute != kContextColour) break;
       cell.attribute = attribute;
     }
   if (ansiWritable()) {
-    char* out = ansi_.buffer.reserve(cells.size() * (kLongestColourStep + 1));
+    char* out = ansi_.buffer.reserve(cells.size() * (kColourStepRoom + 1));
     // Most cells are in the rendition already: one comparison tells.
     Attribute current = attributeOf(colour_);
     for (const Cell& cell : cells) {
       // A context-coloured cell is drawn in whatever rendition the terminal is in.
       if (cell.attribute != kContextColour && cell.attribute != current) {
         out = cell.character == ' ' ? writeBlankColour(out, colour_, cell.attribute)
-                                    : writeColourStep(out, colour_, cell.attribute);
+                                    : steps_.write(out, colour_, cell.attribute);
         current = attributeOf(colour_);
       }
       *out++ = static_cast<char>(cell.character);

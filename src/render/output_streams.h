@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/cell.h"
 #include "common/console.h"
 #include "common/settings.h"
+#include "render/background_writer.h"
 #include "render/bulletin_file.h"
 #include "render/byte_buffer.h"
 #include "render/colour_encoder.h"
@@ -37,7 +39,7 @@ class OutputStreams {
   void putCell(uint8_t character, Attribute attribute);
   // The context-coloured cells that start `cells` take `attribute`, in the
   // caller's string, where the change stays.
-  void putCells(CellString& cells, Attribute attribute);
+  void putCells(std::span<Cell> cells, Attribute attribute);
   void putRepeat(uint8_t character, Attribute attribute, int count);
   void endLine();
 
@@ -69,10 +71,12 @@ class OutputStreams {
   void flush(Stream& stream);
 
   const Settings& settings_;
+  std::unique_ptr<BackgroundWriter> writer_;  // from open() on
   Stream ansi_;
   Stream ascii_;
   bool muted_ = false;
   ColourState colour_;
+  ColourSteps steps_;
 };
 
 // Mutes the ANSI stream for a scope and gives it back its earlier state.
