@@ -92,7 +92,8 @@ void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char al
     padding = (room - length) / 2;
     room -= padding;
   }
-  cells.resize(width);
+  // The buffer only grows: filling it anew for each column would cost more than the cells.
+  if (cells.size() < width) cells.resize(width);
   Cell* at = cells.data();
   for (size_t i = 0; i < padding; ++i) *at++ = {colour, fill};
   size_t copied = room < length - first ? room : length - first;
@@ -101,7 +102,7 @@ void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char al
     *at++ = {cell.attribute == kContextColour ? colour : cell.attribute, cell.character};
   }
   for (size_t i = copied; i < room; ++i) *at++ = {colour, ' '};
-  out.putCells(cells, colour);
+  out.putCells(std::span<Cell>(cells.data(), width), colour);
 }
 
 }  // namespace mdr

@@ -72,6 +72,13 @@ class BackgroundRun {
     }
   }
   void signal(int number) { kill(pid_, number); }
+  // Whether the program waits for a reader to open a named pipe it opens.
+  bool waitsOnPipe() const {
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string where;
+    wchan >> where;
+    return where == "wait_for_partner";
+  }
   int wait() {
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -84,10 +91,10 @@ class BackgroundRun {
   bool waited_ = false;
 };
 
-// Waits until `ready` holds, for at most a few seconds.
+// Waits until `ready` holds, for at most half a minute.
 template <typename Ready>
 bool waitFor(Ready ready) {
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 15000; ++i) {
     if (ready()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -125,7 +132,7 @@ TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
     dir.write("mdr-201.cnf", std::string("CONFIG = A20L07\r\nHEIGHT = 32000\r\n") + mode);
     ASSERT_EQ(mkfifo(dir.file("mdr.ans").c_str(), 0600), 0);
     BackgroundRun run(dir, {"/CNF=mdr-201.cnf"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // until it waits on the pipe
+    ASSERT_TRUE(waitFor([&] { return run.waitsOnPipe(); }));
     {
       std::ofstream append(dir.file("system.log"), std::ios::binary | std::ios::app);
       append << call(23, 0, "Late Caller");
