@@ -44,7 +44,38 @@ unsigned monthNumber(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+bool isDigit(char c) {
+  return static_cast<unsigned char>(c - '0') <= 9;
+}
+unsigned twoDigits(const char* at) {
+  return static_cast<unsigned>((at[0] - '0') * 10 + at[1] - '0');
+}
+
+// Whether the line starts as nearly every log line does, "DD-Mon-YY HH:MM"
+// and a byte that is not a digit. For such a line the formatted scans below
+// read exactly these digits, so they can be taken as they stand.
+bool hasStandardStart(std::string_view line) {
+  return line.size() >= 16 && isDigit(line[0]) && isDigit(line[1]) && line[2] == '-' &&
+         !isScanSpace(line[3]) && !isScanSpace(line[4]) && !isScanSpace(line[5]) &&
+         line[6] == '-' && isDigit(line[7]) && isDigit(line[8]) && line[9] == ' ' &&
+         isDigit(line[10]) && isDigit(line[11]) && line[12] == ':' && isDigit(line[13]) &&
+         isDigit(line[14]) && !isDigit(line[15]);
+}
+
+}  // namespace
+
 void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute) {
+  if (hasStandardStart(line)) {
+    hour = static_cast<uint16_t>(twoDigits(line.data() + 10));
+    minute = static_cast<uint16_t>(twoDigits(line.data() + 13));
+    return;
+  }
+  scanTimeWordInFull(line, hour, minute);
+}
+
+void scanTimeWordInFull(std::string_view line, uint16_t& hour, uint16_t& minute) {
   size_t pos = skipScanSpace(line, 0);
   size_t wordStart = pos;
   while (pos < line.size() && !isScanSpace(line[pos])) ++pos;
@@ -58,6 +89,16 @@ void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute) {
 }
 
 void scanHeaderDate(std::string_view line, CallerRecord& record) {
+  if (hasStandardStart(line)) {
+    record.day = static_cast<uint8_t>(twoDigits(line.data()));
+    if (unsigned month = monthNumber(line.substr(3, 3))) record.month = static_cast<uint8_t>(month);
+    record.year = yearOf(twoDigits(line.data() + 7));
+    return;
+  }
+  scanHeaderDateInFull(line, record);
+}
+
+void scanHeaderDateInFull(std::string_view line, CallerRecord& record) {
   DecimalNumber day = scanDecimal(line, 0);
   if (!day.found) return;
   record.day = static_cast<uint8_t>(day.value);

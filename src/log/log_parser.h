@@ -55,6 +55,11 @@ void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute);
 // Reads the date at the start of a header, as a scan of "%u-%3s-%u" would.
 void scanHeaderDate(std::string_view line, CallerRecord& record);
 
+// The same two scans without their shortcut for the usual "DD-Mon-YY HH:MM"
+// start, for tests that check the shortcut gives the same.
+void scanTimeWordInFull(std::string_view line, uint16_t& hour, uint16_t& minute);
+void scanHeaderDateInFull(std::string_view line, CallerRecord& record);
+
 // Takes what a call header holds: the kind of call, the connect rate, the
 // date, the logon time and the caller's name.
 void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& record);

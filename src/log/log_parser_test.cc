@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "common/settings.h"
@@ -245,6 +247,25 @@ TEST(LogParser, CallerTextsCannotCarryControlBytes) {
   ASSERT_EQ(calls.size(), 1u);
   // The marker is in the line's second 254-byte piece, which starts with 63 of the letters.
   EXPECT_EQ(calls[0].name.view(), std::string(63 - 17, 'n'));
+}
+
+TEST(LogParser, TheShortcutForUsualDatesAndTimesReadsWhatTheScansRead) {
+  std::mt19937 random(7);
+  const std::string kBytes = "0123456789-: \tJanDecapr+x\r\n";
+  for (int round = 0; round < 200000; ++round) {
+    std::string line = "22-Dec-26 14:05  x";
+    // Mostly lines of the usual form with a byte or two changed anywhere in their start.
+    for (int change = static_cast<int>(random() % 3); change > 0; --change)
+      line[random() % 17] = kBytes[random() % kBytes.size()];
+    CallerRecord quick = startOfRunRecord(1), full = startOfRunRecord(1);
+    scanHeaderDate(line, quick);
+    scanHeaderDateInFull(line, full);
+    scanTimeWord(line, quick.onHour, quick.onMin);
+    scanTimeWordInFull(line, full.onHour, full.onMin);
+    ASSERT_EQ(std::tie(quick.day, quick.month, quick.year, quick.onHour, quick.onMin),
+              std::tie(full.day, full.month, full.year, full.onHour, full.onMin))
+        << line;
+  }
 }
 
 TEST(LogParser, CustomHitsCountBodyLinesOncePerLetter) {

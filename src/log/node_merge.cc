@@ -7,7 +7,7 @@ namespace {
 // A busy board's logs are read twice per run: large blocks, but not so large
 // that sixteen of them weigh on memory.
 size_t blockSizeFor(size_t logCount) {
-  return logCount <= 4 ? 256 * 1024 : 64 * 1024;
+  return logCount <= 4 ? 256 * 1024 : 128 * 1024;
 }
 
 }  // namespace
@@ -16,6 +16,8 @@ NodeMerge::NodeMerge(const CallReader& reader) : reader_(&reader) {}
 
 size_t NodeMerge::open(const std::vector<std::string>& paths) {
   nodes_.clear();
+  states_.assign(paths.size(), NodeState::kEmpty);
+  keys_.assign(paths.size(), 0);
   size_t opened = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     auto node = std::make_unique<Node>();
@@ -24,7 +26,7 @@ size_t NodeMerge::open(const std::vector<std::string>& paths) {
     if (node->reader.open(paths[i]))
       ++opened;
     else
-      node->state = NodeState::kClosed;
+      states_[i] = NodeState::kClosed;
     nodes_.push_back(std::move(node));
   }
   return opened;
@@ -46,57 +48,56 @@ const CallerRecord* NodeMerge::nextCall() {
   if (nodes_.size() == 1) {
     // One log is read straight through, in its own order.
     Node& node = *nodes_.front();
-    if (node.state == NodeState::kClosed || node.state == NodeState::kExhausted) return nullptr;
+    if (states_[0] == NodeState::kClosed || states_[0] == NodeState::kExhausted) return nullptr;
     if (readInto(node)) {
       delivered_ = 0;
       return &node.slot;
     }
-    node.state = NodeState::kExhausted;
+    states_[0] = NodeState::kExhausted;
     return nullptr;
   }
-  keys_.resize(nodes_.size());
-  Node* best = nullptr;
+  size_t best = nodes_.size();
   uint64_t bestKey = 0;
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    Node& node = *nodes_[i];
     // A node read in this step takes part in this step's comparison.
-    if (node.state == NodeState::kEmpty) {
-      node.state = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
+    if (states_[i] == NodeState::kEmpty) {
+      Node& node = *nodes_[i];
+      states_[i] = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
       keys_[i] = timeKey(node.slot);
     }
     // Equal times: the lower node goes first.
-    if (node.state == NodeState::kPending && (best == nullptr || keys_[i] < bestKey)) {
-      best = &node;
+    if (states_[i] == NodeState::kPending && (best == nodes_.size() || keys_[i] < bestKey)) {
+      best = i;
       bestKey = keys_[i];
-      delivered_ = i;
     }
   }
-  if (best == nullptr) return nullptr;
-  best->state = NodeState::kEmpty;
-  return &best->slot;
+  if (best == nodes_.size()) return nullptr;
+  delivered_ = best;
+  states_[best] = NodeState::kEmpty;
+  return &nodes_[best]->slot;
 }
 
 void NodeMerge::rewind() {
   for (size_t i = 0; i < nodes_.size(); ++i) {
     Node& node = *nodes_[i];
-    if (node.state != NodeState::kExhausted) continue;
+    if (states_[i] != NodeState::kExhausted) continue;
     node.reader.limitTo(node.reader.position());
-    node.state = node.reader.rewind() ? NodeState::kEmpty : NodeState::kClosed;
+    states_[i] = node.reader.rewind() ? NodeState::kEmpty : NodeState::kClosed;
     // Fields a call leaves unset must not carry the first pass into the second.
     node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
   }
 }
 
 void NodeMerge::limitToCurrentLengths() {
-  for (auto& node : nodes_)
-    if (node->state != NodeState::kClosed) node->reader.limitToCurrentLength();
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (states_[i] != NodeState::kClosed) nodes_[i]->reader.limitToCurrentLength();
 }
 
 MergeCheckpoint NodeMerge::checkpoint() const {
   MergeCheckpoint checkpoint;
   checkpoint.delivered = delivered_;
-  for (const auto& node : nodes_)
-    checkpoint.nodes.push_back({node->state, node->callStart, node->carried});
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    checkpoint.nodes.push_back({states_[i], nodes_[i]->callStart, nodes_[i]->carried});
   return checkpoint;
 }
 
@@ -106,17 +107,16 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
   for (size_t i = 0; i < nodes_.size() && i < checkpoint.nodes.size(); ++i) {
     Node& node = *nodes_[i];
     const MergeCheckpoint::Node& saved = checkpoint.nodes[i];
-    if (node.state == NodeState::kClosed) continue;
-    node.state = saved.state;
+    if (states_[i] == NodeState::kClosed) continue;
+    states_[i] = saved.state;
     bool holdsCall = saved.state == NodeState::kPending || i == checkpoint.delivered;
     if (!holdsCall) continue;
     node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
     saved.carried.restore(node.slot);
     if (!node.reader.rewind(saved.callStart) || !readInto(node)) {
-      node.state = NodeState::kClosed;  // the log changed under us: it takes no further part
+      states_[i] = NodeState::kClosed;  // the log changed under us: it takes no further part
       continue;
     }
-    keys_.resize(nodes_.size());
     keys_[i] = timeKey(node.slot);
     if (i == checkpoint.delivered) delivered = &node.slot;
   }

@@ -60,13 +60,12 @@ class NodeMerge {
   // follow are exactly those that followed it before.
   const CallerRecord* resume(const MergeCheckpoint& checkpoint, const CallReader& reader);
 
-  NodeState state(size_t node) const { return nodes_[node]->state; }
+  NodeState state(size_t node) const { return states_[node]; }
 
  private:
   struct Node {
     LineReader reader;
     CallerRecord slot;
-    NodeState state = NodeState::kEmpty;
     uint64_t callStart = 0;
     CarriedFields carried;
   };
@@ -78,6 +77,9 @@ class NodeMerge {
 
   const CallReader* reader_;
   std::vector<std::unique_ptr<Node>> nodes_;
+  // Side by side rather than in the nodes, so that choosing the next call
+  // reads two short arrays instead of sixteen scattered nodes.
+  std::vector<NodeState> states_;
   std::vector<uint64_t> keys_;  // the time of each pending node's call
   size_t delivered_ = 0;
 };
