@@ -64,9 +64,4 @@ char* writeBlankColour(char* out, ColourState& state, Attribute attribute) {
 
 ColourSteps::ColourSteps() : entries_(size_t{1} << kBits) {}
 
-void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute) {
-  char step[kLongestColourStep];
-  ansi.append(step, static_cast<size_t>(writeColourStep(step, state, attribute) - step));
-}
-
 }  // namespace mdr

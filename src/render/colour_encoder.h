@@ -43,9 +43,6 @@ char* writeColourStep(char* out, ColourState& state, Attribute attribute);
 // foreground, so bright, blink and foreground stay as they are.
 char* writeBlankColour(char* out, ColourState& state, Attribute attribute);
 
-// The same steps, appended to a string.
-void appendColourStep(std::string& ansi, ColourState& state, Attribute attribute);
-
 // The colour steps a bulletin takes, remembered: a bulletin goes from the
 // same few colours to the same few others thousands of times, and copying a
 // step it took before is quicker than working it out again.

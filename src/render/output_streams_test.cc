@@ -38,13 +38,16 @@ TEST(ColourStep, MinimalEscapesInTheirOrder) {
       {{1, 1, 7, 7}, 0x00, "\x1B[0;30m"},  // attribute 0 is black on black
   };
   for (const Case& c : cases) {
-    std::string ansi;
+    char ansi[kColourStepRoom];
     ColourState state = c.from;
-    appendColourStep(ansi, state, c.to);
-    EXPECT_EQ(ansi, c.escape) << int{c.to};
-    std::string again;
-    appendColourStep(again, state, c.to);
-    EXPECT_EQ(again, "") << "a second step to the same colour writes nothing";
+    EXPECT_EQ(std::string(ansi, writeColourStep(ansi, state, c.to)), c.escape) << int{c.to};
+    EXPECT_EQ(writeColourStep(ansi, state, c.to), ansi)
+        << "a second step to the same colour writes nothing";
+    // The remembered steps give the same bytes and the same state.
+    ColourSteps steps;
+    ColourState again = c.from;
+    EXPECT_EQ(std::string(ansi, steps.write(ansi, again, c.to)), c.escape) << int{c.to};
+    EXPECT_EQ(again, state);
   }
 }
 
