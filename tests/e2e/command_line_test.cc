@@ -18,10 +18,6 @@ const std::string kUsage = "Valid Parameters\n" + std::string(16, '\xC4') +
 const std::string kConfig = "CONFIG = 1|1A20L0F\r\nCALLDATE = NO\r\n";
 const std::string kLog = "22-Dec-26 14:05  Ada Lovelace online at 2400 baud\r\nUser offline\r\n";
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 TEST(CommandLine, MissingConfigurationFile) {
   TempDir dir;
   dir.write("mdr.ans", "earlier bulletin");

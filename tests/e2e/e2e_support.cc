@@ -150,6 +150,23 @@ RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::
   return result;
 }
 
+std::vector<std::string> tableRows(const std::string& ascii) {
+  std::vector<std::string> rows;
+  // Only the rows of the table stand between two double bars; the border lines have corners.
+  for (size_t pos = ascii.find('\xBA'); pos != std::string::npos;) {
+    size_t end = ascii.find('\xBA', pos + 1);
+    if (end == std::string::npos) break;
+    std::string row = ascii.substr(pos + 1, end - pos - 1);
+    std::replace(row.begin(), row.end(), '\xB3', ' ');
+    size_t first = row.find_first_not_of(' ');
+    rows.push_back(first == std::string::npos
+                       ? std::string()
+                       : row.substr(first, row.find_last_not_of(' ') - first + 1));
+    pos = ascii.find('\xBA', end + 1);
+  }
+  return rows;
+}
+
 std::string errorText(int number, const std::string& message) {
   return "\nMDR Error " + std::to_string(number) + ": " + message;
 }

@@ -75,6 +75,15 @@ RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::
 // The text that standard output ends with on an error: "\nMDR Error N: " and the message.
 std::string errorText(int number, const std::string& message);
 
+// Whether `text` ends with `end`, as the run's messages are checked.
+inline bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The caller rows of an ASCII bulletin drawn with the default borders: the
+// text between each row's two edges, the column separators as blanks, trimmed.
+std::vector<std::string> tableRows(const std::string& ascii);
+
 // A repeated byte, for building expected bulletin lines.
 inline std::string repeat(char c, size_t count) {
   return std::string(count, c);

@@ -26,10 +26,6 @@ std::string call(int hour, int minute, const std::string& name) {
   return header + name + " online at 2400 baud\r\nUser offline\r\n";
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Writes a log of about `megabytes` MiB: many calls of one day.
 void writeLargeLog(const std::filesystem::path& path, size_t megabytes) {
   std::ofstream out(path, std::ios::binary);
@@ -101,23 +97,6 @@ bool waitFor(Ready ready) {
   return false;
 }
 
-// The ASCII bulletin's caller names, for a layout of one name column.
-std::vector<std::string> shownNames(const std::string& ascii) {
-  std::vector<std::string> names;
-  size_t pos = 0;
-  while ((pos = ascii.find("\xBA", pos)) != std::string::npos) {
-    size_t end = ascii.find("\xBA", pos + 1);
-    if (end == std::string::npos) break;
-    std::string name = ascii.substr(pos + 1, end - pos - 1);
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (!name.empty() && name.find('\xCD') == std::string::npos &&
-        name.find('\xC4') == std::string::npos)
-      names.push_back(name);
-    pos = end + 1;
-  }
-  return names;
-}
-
 TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
   MDR_SKIP_UNDER_LAUNCHER("a named pipe and the Linux binary started directly");
   // The ANSI bulletin is a pipe: the run stops when it opens it, after it has
@@ -145,7 +124,7 @@ TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
     close(pipe);
     int status = run.wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    std::vector<std::string> names = shownNames(dir.read("mdr.asc"));
+    std::vector<std::string> names = tableRows(dir.read("mdr.asc"));
     EXPECT_EQ(names.size(), 20000u) << mode;
     EXPECT_EQ(std::count(names.begin(), names.end(), "Late Caller"), 0) << mode;
   }
@@ -224,7 +203,7 @@ TEST(Faults, FilesWithoutPermission) {
     chmod(dir.file("b.log").c_str(), 0000);
     RunResult run = runMdr(dir.path(), withProgram(options, {"/CNF=mdr-201.cnf"}), options);
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(shownNames(dir.read("mdr.asc")), std::vector<std::string>{"Readable Caller"});
+    EXPECT_EQ(tableRows(dir.read("mdr.asc")), std::vector<std::string>{"Readable Caller"});
   }
   {
     // A bulletin folder that may not be written to: error 6, and nothing changes.
@@ -291,7 +270,7 @@ TEST(Faults, SixteenLogsAndTwoBulletinsFitIntoTwentyOneDescriptors) {
   dir.write("mdr-201.cnf", config);
   ChildRun run = runAlone(dir, 21);
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
-  EXPECT_EQ(shownNames(dir.read("mdr.asc")).size(), 16u);
+  EXPECT_EQ(tableRows(dir.read("mdr.asc")).size(), 16u);
 }
 
 TEST(Faults, MemoryDoesNotGrowWithTheLogs) {

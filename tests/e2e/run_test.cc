@@ -11,33 +11,10 @@
 namespace mdr::e2e {
 namespace {
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 std::string call(int day, int hour, const std::string& name, const std::string& body = "") {
   char header[80];
   std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:05  ", day, hour);
   return header + name + " online at 2400 baud\r\n" + body + "User offline\r\n";
-}
-
-// The ASCII bulletin's caller rows, as "V name" pairs, for a layout of V and A.
-std::vector<std::string> shownRows(const std::string& ascii) {
-  std::vector<std::string> rows;
-  size_t pos = 0;
-  while ((pos = ascii.find("\xBA", pos)) != std::string::npos) {
-    size_t end = ascii.find("\xBA", pos + 1);
-    if (end == std::string::npos) break;
-    std::string row = ascii.substr(pos + 1, end - pos - 1);
-    if (row.find("\xB3") != std::string::npos) {
-      row.replace(row.find("\xB3"), 1, " ");
-      size_t first = row.find_first_not_of(' ');
-      size_t last = row.find_last_not_of(' ');
-      rows.push_back(row.substr(first, last - first + 1));
-    }
-    pos = end + 1;
-  }
-  return rows;
 }
 
 const std::string kLayout = "CONFIG = V3R07 A20L07\r\n";
@@ -51,7 +28,7 @@ TEST(Run, CallCountKeepsTheLastQualifyingCalls) {
   RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   std::string ascii = dir.read("mdr.asc");
-  EXPECT_EQ(shownRows(ascii),
+  EXPECT_EQ(tableRows(ascii),
             (std::vector<std::string>{"1 Caller 8", "2 Caller 9", "3 Caller 10"}));
   EXPECT_NE(ascii.find("Hit [ENTER]."), std::string::npos);
 }
@@ -67,7 +44,7 @@ TEST(Run, TodaysCallsOnlyAndCallCountCountsOnlyThose) {
   options.fakeTime = "2026-12-22 12:00:00";
   RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"}, options);
   ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_EQ(shownRows(dir.read("mdr.asc")),
+  EXPECT_EQ(tableRows(dir.read("mdr.asc")),
             (std::vector<std::string>{"1 Today Two", "2 Today Three"}));
 }
 
