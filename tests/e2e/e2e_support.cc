@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 extern char** environ;
@@ -86,6 +88,67 @@ const std::vector<std::string>& testLauncher() {
   return launcher;
 }
 
+namespace {
+
+// One start of the command; what the launcher writes to standard error is
+// passed on to ours and kept, so that a failure of the launcher can be told apart.
+RunResult runOnce(const std::filesystem::path& directory, std::vector<std::string> command,
+                  std::vector<std::string> environment, std::string& launcherErrors) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  FILE* errors = std::tmpfile();
+  if (errors == nullptr) throw std::runtime_error("tmpfile failed");
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    dup2(fileno(errors), STDERR_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    for (auto& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& setting : environment) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  RunResult result;
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.output.append(chunk, static_cast<size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+
+  launcherErrors.clear();
+  std::rewind(errors);
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, errors)) > 0;)
+    launcherErrors.append(chunk, got);
+  std::fclose(errors);
+  std::cerr << launcherErrors;
+  return result;
+}
+
+// wine now and then loses the connection to its server as a program starts;
+// the program never ran then, and starting it again is the honest answer.
+bool launcherLostItsServer(const RunResult& run, const std::string& launcherErrors) {
+  return !testLauncher().empty() && run.exitStatus != 0 &&
+         launcherErrors.find("wine client error") != std::string::npos;
+}
+
+}  // namespace
+
 RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                  const RunOptions& options) {
   std::vector<std::string> command;
@@ -114,39 +177,12 @@ RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::
   environment.push_back(asanOptions);
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
 
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    if (chdir(directory.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    for (auto& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& setting : environment) envp.push_back(setting.data());
-    envp.push_back(nullptr);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
+  std::string launcherErrors;
+  RunResult result = runOnce(directory, command, environment, launcherErrors);
+  for (int retry = 0; retry < 3 && launcherLostItsServer(result, launcherErrors); ++retry) {
+    std::cerr << "(the launcher lost its server; starting the program again)\n";
+    result = runOnce(directory, command, environment, launcherErrors);
   }
-  close(pipeEnds[1]);
-  RunResult result;
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    result.output.append(chunk, static_cast<size_t>(got));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 
