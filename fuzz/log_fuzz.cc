@@ -6,6 +6,8 @@
 //  - the merge delivers the calls a plain merge of the logs read one by one
 //    gives, and after a rewind delivers them again, field for field, even when
 //    the logs have grown between the passes, as a busy board's do;
+//  - read ahead in threads, a merge delivers the same calls and checkpoints,
+//    and carries on alike when it is taken back from its threads part way;
 //  - a second pass resumed at a checkpoint of a skimming first pass delivers
 //    exactly the calls that followed that checkpoint.
 #include <array>
@@ -207,6 +209,25 @@ std::vector<std::string> fullPass(mdr::NodeMerge& merge, size_t logCount) {
   return calls;
 }
 
+// Equal in what a resumed pass reads of it: every node's state, and where
+// the calls held stand and what they carry.
+bool sameCheckpoint(const mdr::MergeCheckpoint& a, const mdr::MergeCheckpoint& b) {
+  if (a.delivered != b.delivered || a.nodes.size() != b.nodes.size()) return false;
+  for (size_t i = 0; i < a.nodes.size(); ++i) {
+    const auto& x = a.nodes[i];
+    const auto& y = b.nodes[i];
+    if (x.state != y.state) return false;
+    bool holdsCall = x.state == mdr::NodeState::kPending || i == a.delivered;
+    if (holdsCall && (x.callStart != y.callStart ||
+                      std::tie(x.carried.onMin, x.carried.onHour, x.carried.offMin, x.carried.day,
+                               x.carried.month, x.carried.year) !=
+                          std::tie(y.carried.onMin, y.carried.onHour, y.carried.offMin,
+                                   y.carried.day, y.carried.month, y.carried.year)))
+      return false;
+  }
+  return true;
+}
+
 void expectCalls(const std::vector<std::string>& delivered, const std::vector<Pending>& expected,
                  size_t from, const std::string& what) {
   if (delivered.size() != expected.size() - from)
@@ -266,6 +287,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkpoints.push_back(skimming.checkpoint());
   }
   if (skimmedCalls != expected.size()) fail("the skimming merge misses calls");
+
+  // Read ahead in threads, a merge delivers the same calls with the same
+  // checkpoints; taken back from its threads part way, it carries on alike.
+  mdr::NodeMerge skimmingAhead(skimmer);
+  skimmingAhead.open(paths);
+  skimmingAhead.readAhead(2);
+  for (size_t i = 0; i < checkpoints.size(); ++i) {
+    const mdr::CallerRecord* call = skimmingAhead.nextCall();
+    if (call == nullptr ||
+        skimmedFields(*call, withLevel) != skimmedFields(expected[i].call, withLevel))
+      fail("the skimming merge read ahead differs at call " + std::to_string(i + 1));
+    if (!sameCheckpoint(skimmingAhead.checkpoint(), checkpoints[i]))
+      fail("the checkpoint read ahead differs at call " + std::to_string(i + 1));
+  }
+  if (skimmingAhead.nextCall() != nullptr) fail("the skimming merge read ahead has more calls");
+  mdr::NodeMerge parsingAhead(parser);
+  parsingAhead.open(paths);
+  parsingAhead.readAhead(3);
+  const size_t takenBack = second % (expected.size() + 1);
+  std::vector<std::string> aheadCalls;
+  while (const mdr::CallerRecord* call = parsingAhead.nextCall()) {
+    aheadCalls.push_back(snapshot(*call));
+    if (aheadCalls.size() == takenBack) parsingAhead.limitToCurrentLengths();
+    if (aheadCalls.size() > kMaxCalls) fail("the merge read ahead does not end");
+  }
+  expectCalls(aheadCalls, expected, 0, "the merge read ahead");
 
   if (!growth.empty())
     for (const std::string& path : paths)

@@ -1,5 +1,7 @@
 #include "log/node_merge.h"
 
+#include <system_error>
+
 namespace mdr {
 
 namespace {
@@ -14,7 +16,14 @@ size_t blockSizeFor(size_t logCount) {
 
 NodeMerge::NodeMerge(const CallReader& reader) : reader_(&reader) {}
 
+NodeMerge::~NodeMerge() {
+  // The threads reading ahead use the nodes' readers: they stop first.
+  ahead_.reset();
+}
+
 size_t NodeMerge::open(const std::vector<std::string>& paths) {
+  finishReadingAhead();
+  ahead_.reset();
   nodes_.clear();
   states_.assign(paths.size(), NodeState::kEmpty);
   keys_.assign(paths.size(), 0);
@@ -61,9 +70,16 @@ const CallerRecord* NodeMerge::nextCall() {
   for (size_t i = 0; i < nodes_.size(); ++i) {
     // A node read in this step takes part in this step's comparison.
     if (states_[i] == NodeState::kEmpty) {
-      Node& node = *nodes_[i];
-      states_[i] = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
-      keys_[i] = timeKey(node.slot);
+      if (readingAhead_) {
+        const ReadAhead::Call* call = ahead_->take(i);
+        held_[i] = call;
+        states_[i] = call != nullptr ? NodeState::kPending : NodeState::kExhausted;
+        if (call != nullptr) keys_[i] = timeKey(call->record);
+      } else {
+        Node& node = *nodes_[i];
+        states_[i] = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
+        keys_[i] = timeKey(node.slot);
+      }
     }
     // Equal times: the lower node goes first.
     if (states_[i] == NodeState::kPending && (best == nodes_.size() || keys_[i] < bestKey)) {
@@ -74,10 +90,53 @@ const CallerRecord* NodeMerge::nextCall() {
   if (best == nodes_.size()) return nullptr;
   delivered_ = best;
   states_[best] = NodeState::kEmpty;
-  return &nodes_[best]->slot;
+  return readingAhead_ ? &held_[best]->record : &nodes_[best]->slot;
+}
+
+void NodeMerge::readAhead(unsigned threads) {
+  if (nodes_.size() < 2 || threads == 0 || readingAhead_) return;
+  std::vector<ReadAhead::Log> logs(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    // A node that holds a call would have to hand it over too: only whole passes are read ahead.
+    if (states_[i] == NodeState::kPending) return;
+    if (states_[i] != NodeState::kEmpty) continue;
+    logs[i].reader = &nodes_[i]->reader;
+    logs[i].before = nodes_[i]->slot;
+  }
+  aheadFrom_.assign(nodes_.size(), 0);
+  for (size_t i = 0; i < nodes_.size(); ++i) aheadFrom_[i] = nodes_[i]->reader.position();
+  ahead_.reset();
+  try {
+    ahead_ = std::make_unique<ReadAhead>(*reader_, std::move(logs), threads);
+  } catch (const std::system_error&) {
+    return;  // no threads to be had: the merge reads the logs itself
+  }
+  held_.assign(nodes_.size(), nullptr);
+  readingAhead_ = true;
+}
+
+void NodeMerge::finishReadingAhead() {
+  if (!readingAhead_) return;
+  // The calls taken stay valid: the last one delivered is still the caller's.
+  ahead_->stop();
+  readingAhead_ = false;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    Node& node = *nodes_[i];
+    const ReadAhead::Call* call = held_[i];
+    if (states_[i] == NodeState::kClosed || states_[i] == NodeState::kExhausted) continue;
+    uint64_t resumeAt = aheadFrom_[i];
+    if (call != nullptr) {
+      node.slot = call->record;
+      node.callStart = call->start;
+      node.carried = call->carried;
+      resumeAt = call->end;
+    }
+    if (!node.reader.rewind(resumeAt)) states_[i] = NodeState::kClosed;
+  }
 }
 
 void NodeMerge::rewind() {
+  finishReadingAhead();
   for (size_t i = 0; i < nodes_.size(); ++i) {
     Node& node = *nodes_[i];
     if (states_[i] != NodeState::kExhausted) continue;
@@ -89,6 +148,7 @@ void NodeMerge::rewind() {
 }
 
 void NodeMerge::limitToCurrentLengths() {
+  finishReadingAhead();
   for (size_t i = 0; i < nodes_.size(); ++i)
     if (states_[i] != NodeState::kClosed) nodes_[i]->reader.limitToCurrentLength();
 }
@@ -96,12 +156,18 @@ void NodeMerge::limitToCurrentLengths() {
 MergeCheckpoint NodeMerge::checkpoint() const {
   MergeCheckpoint checkpoint;
   checkpoint.delivered = delivered_;
-  for (size_t i = 0; i < nodes_.size(); ++i)
-    checkpoint.nodes.push_back({states_[i], nodes_[i]->callStart, nodes_[i]->carried});
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const ReadAhead::Call* call = readingAhead_ ? held_[i] : nullptr;
+    if (call != nullptr)
+      checkpoint.nodes.push_back({states_[i], call->start, call->carried});
+    else
+      checkpoint.nodes.push_back({states_[i], nodes_[i]->callStart, nodes_[i]->carried});
+  }
   return checkpoint;
 }
 
 const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const CallReader& reader) {
+  finishReadingAhead();
   reader_ = &reader;
   const CallerRecord* delivered = nullptr;
   for (size_t i = 0; i < nodes_.size() && i < checkpoint.nodes.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "common/caller_record.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
+#include "log/read_ahead.h"
 
 namespace mdr {
 
@@ -35,6 +36,7 @@ struct MergeCheckpoint {
 class NodeMerge {
  public:
   explicit NodeMerge(const CallReader& reader);
+  ~NodeMerge();
 
   // Opens the logs, one per node in order; a log that does not open takes no
   // part. Returns how many opened.
@@ -43,6 +45,11 @@ class NodeMerge {
   // The next call in time order, or nullptr when no node has a call left. The
   // call stays in its slot until the next call to nextCall.
   const CallerRecord* nextCall();
+
+  // From the start of a pass, with more than one log: the logs are read ahead
+  // of the merge in up to `threads` threads, until the pass ends or one of the
+  // calls below changes where the logs are read. The calls come out the same.
+  void readAhead(unsigned threads);
 
   // Back to the start for the second pass: every slot as before its first call,
   // and every log cut at the length it had when the first pass reached its end,
@@ -71,6 +78,9 @@ class NodeMerge {
   };
 
   bool readInto(Node& node);
+  // Takes the logs back from the threads reading ahead, each standing just
+  // after the last call the merge took from it, as if it had read them itself.
+  void finishReadingAhead();
   // Where a call stands in time: year, month, day, hour and minute, packed so
   // that one comparison of the numbers orders the calls.
   static uint64_t timeKey(const CallerRecord& call);
@@ -82,6 +92,12 @@ class NodeMerge {
   std::vector<NodeState> states_;
   std::vector<uint64_t> keys_;  // the time of each pending node's call
   size_t delivered_ = 0;
+  // While the logs are read ahead: the call each node holds, if any, and
+  // where each reader stood when the reading ahead began.
+  std::unique_ptr<ReadAhead> ahead_;
+  bool readingAhead_ = false;
+  std::vector<const ReadAhead::Call*> held_;
+  std::vector<uint64_t> aheadFrom_;
 };
 
 }  // namespace mdr

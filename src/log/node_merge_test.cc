@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,61 @@ namespace {
 
 std::string call(const std::string& date, const std::string& time, const std::string& name) {
   return date + " " + time + "  " + name + " online at 2400 baud\r\nUser offline\r\n";
+}
+
+std::string describe(const CallerRecord& call) {
+  return std::string(call.name.view()) + "|" + std::string(call.alias.view()) + "|" +
+         std::to_string(call.node) + " " + std::to_string(call.year) + "-" +
+         std::to_string(call.month) + "-" + std::to_string(call.day) + " " +
+         std::to_string(call.onHour) + ":" + std::to_string(call.onMin) + "-" +
+         std::to_string(call.offHour) + ":" + std::to_string(call.offMin) + " " +
+         std::to_string(call.level) + " " + std::to_string(call.baud) + " " + call.outcome + " " +
+         std::to_string(call.dlCount) + "/" + std::to_string(call.ulCount);
+}
+
+// What a resumed pass reads of a checkpoint.
+std::string describe(const MergeCheckpoint& checkpoint) {
+  std::string text = " @" + std::to_string(checkpoint.delivered);
+  for (size_t i = 0; i < checkpoint.nodes.size(); ++i) {
+    const MergeCheckpoint::Node& node = checkpoint.nodes[i];
+    text += " " + std::to_string(static_cast<int>(node.state));
+    if (node.state == NodeState::kPending || i == checkpoint.delivered)
+      text += ":" + std::to_string(node.callStart) + "," + std::to_string(node.carried.onHour) +
+              "," + std::to_string(node.carried.offMin) + "," + std::to_string(node.carried.day);
+  }
+  return text;
+}
+
+// A few hundred calls a node, several batches of reading ahead: times that
+// mostly go forward, now and then a header without a date or a call without
+// a logoff, which leave the fields of the call before in the slot.
+std::vector<std::string> busyLogs(size_t nodes, size_t callsPerNode) {
+  std::vector<std::string> logs;
+  uint32_t seed = 12345;
+  auto random = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (size_t node = 0; node < nodes; ++node) {
+    std::string log;
+    int minutes = static_cast<int>(random(600));
+    for (size_t i = 0; i < callsPerNode; ++i) {
+      minutes += static_cast<int>(random(40)) - 3;
+      int day = 10 + (minutes / 1440) % 18;
+      int hour = (minutes / 60) % 24;
+      int minute = ((minutes % 60) + 60) % 60;
+      char time[6];
+      std::snprintf(time, sizeof time, "%02d:%02d", hour < 0 ? 0 : hour, minute);
+      std::string date = random(25) == 0 ? "nodate   " : std::to_string(day) + "-Dec-26";
+      std::string name = "Caller " + std::to_string(node + 1) + "-" + std::to_string(i);
+      log += date + " " + time + "  " + name + " online at 2400 baud\r\n";
+      if (random(4) == 0) log += "Security level = " + std::to_string(random(100)) + "\r\n";
+      if (random(5) == 0) log += "Downloading FILE" + std::to_string(i) + ".ZIP\r\n";
+      if (random(30) != 0) log += date + " " + time + "  User offline\r\n";
+    }
+    logs.push_back(log);
+  }
+  return logs;
 }
 
 struct Delivered {
@@ -42,6 +98,14 @@ class Merge {
     std::vector<Delivered> calls;
     while (const CallerRecord* record = merge_.nextCall())
       calls.push_back({std::string(record->name.view()), record->node});
+    return calls;
+  }
+
+  // Every call of the pass as text, with the checkpoint after it.
+  std::vector<std::string> described() {
+    std::vector<std::string> calls;
+    while (const CallerRecord* record = merge_.nextCall())
+      calls.push_back(describe(*record) + describe(merge_.checkpoint()));
     return calls;
   }
 
@@ -116,6 +180,70 @@ TEST(NodeMerge, TheRewindForgetsWhatTheFirstPassLeftInTheSlots) {
       EXPECT_EQ(second[i].name.view(), first[i].name.view());
     }
   }
+}
+
+TEST(NodeMerge, ReadAheadGivesTheSameCallsAndCheckpoints) {
+  std::vector<std::string> logs = busyLogs(5, 300);
+  logs.insert(logs.begin() + 2, "missing");
+  logs.push_back("");
+  Merge plain(logs);
+  std::vector<std::string> expected = plain.described();
+  ASSERT_GT(expected.size(), 1200u);
+  for (unsigned threads : {1u, 2u, 4u}) {
+    Merge ahead(logs);
+    ahead.merge().readAhead(threads);
+    EXPECT_EQ(ahead.described(), expected) << threads << " threads";
+    EXPECT_EQ(ahead.merge().nextCall(), nullptr);
+  }
+}
+
+TEST(NodeMerge, TakenBackFromItsThreadsPartWayTheMergeCarriesOnAlike) {
+  const std::vector<std::string> logs = busyLogs(3, 200);
+  Merge plain(logs);
+  const std::vector<Delivered> expected = plain.pass();
+  for (size_t takenBack : {0u, 1u, 31u, 32u, 33u, 64u, 97u, 599u, 600u}) {
+    Merge ahead(logs);
+    ahead.merge().readAhead(2);
+    std::vector<Delivered> calls;
+    if (takenBack == 0) ahead.merge().limitToCurrentLengths();
+    while (const CallerRecord* record = ahead.merge().nextCall()) {
+      calls.push_back({std::string(record->name.view()), record->node});
+      if (calls.size() == takenBack) ahead.merge().limitToCurrentLengths();
+    }
+    EXPECT_EQ(calls, expected) << "taken back after " << takenBack << " calls";
+  }
+}
+
+TEST(NodeMerge, ASecondPassResumesAtACheckpointTakenWhileReadingAhead) {
+  const std::vector<std::string> logs = busyLogs(4, 150);
+  Merge plain(logs);
+  const std::vector<std::string> expected = plain.described();
+  Merge ahead(logs);
+  ahead.merge().readAhead(3);
+  std::vector<MergeCheckpoint> checkpoints;
+  while (ahead.merge().nextCall() != nullptr) checkpoints.push_back(ahead.merge().checkpoint());
+  ASSERT_EQ(checkpoints.size(), expected.size());
+  // Grown between the passes, as a board's logs are; the second pass does not see it.
+  ahead.file(0).append(call("31-Dec-26", "23:00", "Too Late"));
+  LogParser parser{ParserOptions{}};
+  for (size_t at : {size_t{0}, size_t{17}, checkpoints.size() / 2, checkpoints.size() - 1}) {
+    ahead.merge().rewind();
+    const CallerRecord* resumed = ahead.merge().resume(checkpoints[at], parser);
+    ASSERT_NE(resumed, nullptr);
+    std::vector<std::string> rest{describe(*resumed) + describe(ahead.merge().checkpoint())};
+    for (std::string& next : ahead.described()) rest.push_back(next);
+    EXPECT_EQ(rest,
+              std::vector<std::string>(expected.begin() + static_cast<long>(at), expected.end()))
+        << "resumed at call " << at + 1;
+  }
+}
+
+TEST(NodeMerge, AMergeReadingAheadCanBeLeftAtAnyTime) {
+  for (size_t taken : {0u, 1u, 100u}) {
+    Merge ahead(busyLogs(16, 120));
+    ahead.merge().readAhead(4);
+    for (size_t i = 0; i < taken; ++i) ASSERT_NE(ahead.merge().nextCall(), nullptr);
+  }  // the threads stop with the merge, wherever they were
 }
 
 }  // namespace

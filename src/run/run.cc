@@ -1,7 +1,9 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
+#include <thread>
 
 #include "common/line_reader.h"
 #include "common/page_state.h"
@@ -28,6 +30,13 @@ namespace mdr {
 namespace {
 
 constexpr size_t kConfigBlock = 5120;
+
+// Threads that read the logs of a multi-node board ahead of the merge: reading
+// is nearly all of the counting pass, the merge little, so a few are enough.
+unsigned readAheadThreads() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores < 2 ? 0 : std::min(cores, 4u);
+}
 
 class Run {
  public:
@@ -161,6 +170,7 @@ void Run::runToEnd() {
 // the first call it shows was found, or shortly before. Every call before that
 // would only be passed over, and the bulletin comes out the same.
 Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputParser) {
+  merge.readAhead(readAheadThreads());
   if (settings_.callCount == 0 && !environment_.outputPassFromTheTop) {
     // Every qualifying call is shown: there is nothing to count, only the
     // first of them to find. The page that ends with the last call is told by
