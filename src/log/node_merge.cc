@@ -96,22 +96,24 @@ const CallerRecord* NodeMerge::nextCall() {
 void NodeMerge::readAhead(unsigned threads) {
   if (nodes_.size() < 2 || threads == 0 || readingAhead_) return;
   std::vector<ReadAhead::Log> logs(nodes_.size());
+  taken_.assign(nodes_.size(), ReadAhead::Call{});
+  held_.assign(nodes_.size(), nullptr);
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    // A node that holds a call would have to hand it over too: only whole passes are read ahead.
-    if (states_[i] == NodeState::kPending) return;
-    if (states_[i] != NodeState::kEmpty) continue;
-    logs[i].reader = &nodes_[i]->reader;
-    logs[i].before = nodes_[i]->slot;
+    if (states_[i] == NodeState::kClosed || states_[i] == NodeState::kExhausted) continue;
+    Node& node = *nodes_[i];
+    logs[i].reader = &node.reader;
+    logs[i].before = node.slot;
+    // What the node holds now, the pending call or the one just delivered,
+    // is its first call taken; the threads read on from after it.
+    taken_[i] = {node.slot, node.callStart, node.reader.position(), node.carried};
+    held_[i] = &taken_[i];
   }
-  aheadFrom_.assign(nodes_.size(), 0);
-  for (size_t i = 0; i < nodes_.size(); ++i) aheadFrom_[i] = nodes_[i]->reader.position();
   ahead_.reset();
   try {
     ahead_ = std::make_unique<ReadAhead>(*reader_, std::move(logs), threads);
   } catch (const std::system_error&) {
     return;  // no threads to be had: the merge reads the logs itself
   }
-  held_.assign(nodes_.size(), nullptr);
   readingAhead_ = true;
 }
 
@@ -121,17 +123,13 @@ void NodeMerge::finishReadingAhead() {
   ahead_->stop();
   readingAhead_ = false;
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    Node& node = *nodes_[i];
-    const ReadAhead::Call* call = held_[i];
     if (states_[i] == NodeState::kClosed || states_[i] == NodeState::kExhausted) continue;
-    uint64_t resumeAt = aheadFrom_[i];
-    if (call != nullptr) {
-      node.slot = call->record;
-      node.callStart = call->start;
-      node.carried = call->carried;
-      resumeAt = call->end;
-    }
-    if (!node.reader.rewind(resumeAt)) states_[i] = NodeState::kClosed;
+    Node& node = *nodes_[i];
+    const ReadAhead::Call& call = *held_[i];
+    node.slot = call.record;
+    node.callStart = call.start;
+    node.carried = call.carried;
+    if (!node.reader.rewind(call.end)) states_[i] = NodeState::kClosed;
   }
 }
 

@@ -46,9 +46,9 @@ class NodeMerge {
   // call stays in its slot until the next call to nextCall.
   const CallerRecord* nextCall();
 
-  // From the start of a pass, with more than one log: the logs are read ahead
-  // of the merge in up to `threads` threads, until the pass ends or one of the
-  // calls below changes where the logs are read. The calls come out the same.
+  // With more than one log: from here on the logs are read ahead of the merge
+  // in up to `threads` threads, until the pass ends or one of the calls below
+  // changes where the logs are read. The calls come out the same.
   void readAhead(unsigned threads);
 
   // Back to the start for the second pass: every slot as before its first call,
@@ -92,12 +92,12 @@ class NodeMerge {
   std::vector<NodeState> states_;
   std::vector<uint64_t> keys_;  // the time of each pending node's call
   size_t delivered_ = 0;
-  // While the logs are read ahead: the call each node holds, if any, and
-  // where each reader stood when the reading ahead began.
+  // While the logs are read ahead: the call each node holds, and the calls
+  // the nodes held when the reading ahead began.
   std::unique_ptr<ReadAhead> ahead_;
   bool readingAhead_ = false;
   std::vector<const ReadAhead::Call*> held_;
-  std::vector<uint64_t> aheadFrom_;
+  std::vector<ReadAhead::Call> taken_;
 };
 
 }  // namespace mdr

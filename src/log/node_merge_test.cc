@@ -225,16 +225,22 @@ TEST(NodeMerge, ASecondPassResumesAtACheckpointTakenWhileReadingAhead) {
   ASSERT_EQ(checkpoints.size(), expected.size());
   // Grown between the passes, as a board's logs are; the second pass does not see it.
   ahead.file(0).append(call("31-Dec-26", "23:00", "Too Late"));
-  LogParser parser{ParserOptions{}};
+  ParserOptions options;
+  options.rating = kDefaultRating;
+  LogParser parser(options);
   for (size_t at : {size_t{0}, size_t{17}, checkpoints.size() / 2, checkpoints.size() - 1}) {
-    ahead.merge().rewind();
-    const CallerRecord* resumed = ahead.merge().resume(checkpoints[at], parser);
-    ASSERT_NE(resumed, nullptr);
-    std::vector<std::string> rest{describe(*resumed) + describe(ahead.merge().checkpoint())};
-    for (std::string& next : ahead.described()) rest.push_back(next);
-    EXPECT_EQ(rest,
-              std::vector<std::string>(expected.begin() + static_cast<long>(at), expected.end()))
-        << "resumed at call " << at + 1;
+    // The resumed pass may read ahead too, from nodes that hold calls.
+    for (bool readOn : {false, true}) {
+      ahead.merge().rewind();
+      const CallerRecord* resumed = ahead.merge().resume(checkpoints[at], parser);
+      ASSERT_NE(resumed, nullptr);
+      std::vector<std::string> rest{describe(*resumed) + describe(ahead.merge().checkpoint())};
+      if (readOn) ahead.merge().readAhead(2);
+      for (std::string& next : ahead.described()) rest.push_back(next);
+      EXPECT_EQ(rest,
+                std::vector<std::string>(expected.begin() + static_cast<long>(at), expected.end()))
+          << "resumed at call " << at + 1 << (readOn ? ", read ahead" : "");
+    }
   }
 }
 

@@ -31,8 +31,10 @@ namespace {
 
 constexpr size_t kConfigBlock = 5120;
 
-// Threads that read the logs of a multi-node board ahead of the merge: reading
-// is nearly all of the counting pass, the merge little, so a few are enough.
+// Threads that read the logs of a multi-node board ahead of the merge in the
+// counting pass: reading is nearly all of that pass and the merge little, so
+// a few are enough. (The output pass has three threads busy already, and
+// drawing, not reading, is what it waits for.)
 unsigned readAheadThreads() {
   unsigned cores = std::thread::hardware_concurrency();
   return cores < 2 ? 0 : std::min(cores, 4u);
