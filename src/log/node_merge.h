@@ -48,7 +48,8 @@ class NodeMerge {
 
   // With more than one log: from here on the logs are read ahead of the merge
   // in up to `threads` threads, until the pass ends or one of the calls below
-  // changes where the logs are read. The calls come out the same.
+  // changes where the logs are read. The calls come out the same. A call
+  // delivered before is not to be used after this.
   void readAhead(unsigned threads);
 
   // Back to the start for the second pass: every slot as before its first call,
