@@ -46,7 +46,14 @@ bool ReadAhead::fill(Lane& lane, Batch& batch, std::exception_ptr& failure) {
       Call& call = batch.emplace_back();
       call.start = lane.reader->position();
       call.carried = CarriedFields::of(lane.last);
-      if (!reader_->readCall(*lane.reader, lane.last)) {
+      bool read;
+      try {
+        read = reader_->readCall(*lane.reader, lane.last);
+      } catch (...) {
+        batch.pop_back();  // the calls before it are handed out first, then the failure
+        throw;
+      }
+      if (!read) {
         batch.pop_back();
         return true;
       }
@@ -61,6 +68,24 @@ bool ReadAhead::fill(Lane& lane, Batch& batch, std::exception_ptr& failure) {
 }
 
 void ReadAhead::work(Worker& worker, const std::vector<Lane*>& lanes) {
+  try {
+    readLanes(worker, lanes);
+  } catch (...) {
+    // Out of memory for a batch: the logs of this thread end in the failure.
+    std::exception_ptr failure = std::current_exception();
+    {
+      std::lock_guard<std::mutex> lock(worker.mutex);
+      for (Lane* lane : lanes) {
+        if (lane->ended) continue;
+        lane->ended = true;
+        lane->failure = failure;
+      }
+    }
+    worker.batchReady.notify_all();
+  }
+}
+
+void ReadAhead::readLanes(Worker& worker, const std::vector<Lane*>& lanes) {
   Batch batch;
   for (;;) {
     bool live = false;

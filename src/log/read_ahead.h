@@ -77,6 +77,7 @@ class ReadAhead {
   };
 
   void work(Worker& worker, const std::vector<Lane*>& lanes);
+  void readLanes(Worker& worker, const std::vector<Lane*>& lanes);
   // Reads the lane's next batch into `batch`; true when the log ended with it.
   bool fill(Lane& lane, Batch& batch, std::exception_ptr& failure);
 
