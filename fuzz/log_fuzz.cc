@@ -217,13 +217,7 @@ bool sameCheckpoint(const mdr::MergeCheckpoint& a, const mdr::MergeCheckpoint& b
     const auto& x = a.nodes[i];
     const auto& y = b.nodes[i];
     if (x.state != y.state) return false;
-    bool holdsCall = x.state == mdr::NodeState::kPending || i == a.delivered;
-    if (holdsCall && (x.callStart != y.callStart ||
-                      std::tie(x.carried.onMin, x.carried.onHour, x.carried.offMin, x.carried.day,
-                               x.carried.month, x.carried.year) !=
-                          std::tie(y.carried.onMin, y.carried.onHour, y.carried.offMin,
-                                   y.carried.day, y.carried.month, y.carried.year)))
-      return false;
+    if (a.holdsCall(i) && (x.callStart != y.callStart || x.carried != y.carried)) return false;
   }
   return true;
 }

@@ -86,6 +86,8 @@ struct CarriedFields {
   uint8_t day = 0, month = 0;
   uint16_t year = 0;
 
+  friend bool operator==(const CarriedFields&, const CarriedFields&) = default;
+
   static CarriedFields of(const CallerRecord& call) {
     return {call.onMin, call.onHour, call.offMin, call.day, call.month, call.year};
   }

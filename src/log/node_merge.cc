@@ -173,8 +173,7 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
     const MergeCheckpoint::Node& saved = checkpoint.nodes[i];
     if (states_[i] == NodeState::kClosed) continue;
     states_[i] = saved.state;
-    bool holdsCall = saved.state == NodeState::kPending || i == checkpoint.delivered;
-    if (!holdsCall) continue;
+    if (!checkpoint.holdsCall(i)) continue;
     node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
     saved.carried.restore(node.slot);
     if (!node.reader.rewind(saved.callStart) || !readInto(node)) {

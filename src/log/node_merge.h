@@ -31,6 +31,9 @@ struct MergeCheckpoint {
   };
   std::vector<Node> nodes;
   size_t delivered = 0;  // the node whose call was just delivered
+
+  // Whether node `i` held a call there, which a resumed pass reads again.
+  bool holdsCall(size_t i) const { return nodes[i].state == NodeState::kPending || i == delivered; }
 };
 
 class NodeMerge {

@@ -34,7 +34,7 @@ std::string describe(const MergeCheckpoint& checkpoint) {
   for (size_t i = 0; i < checkpoint.nodes.size(); ++i) {
     const MergeCheckpoint::Node& node = checkpoint.nodes[i];
     text += " " + std::to_string(static_cast<int>(node.state));
-    if (node.state == NodeState::kPending || i == checkpoint.delivered)
+    if (checkpoint.holdsCall(i))
       text += ":" + std::to_string(node.callStart) + "," + std::to_string(node.carried.onHour) +
               "," + std::to_string(node.carried.offMin) + "," + std::to_string(node.carried.day);
   }

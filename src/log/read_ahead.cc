@@ -151,9 +151,7 @@ const ReadAhead::Call* ReadAhead::take(size_t index) {
 }
 
 void ReadAhead::stop() {
-  if (stopped_) return;
-  stopped_ = true;
-  stopping_ = true;
+  if (stopping_.exchange(true)) return;
   for (auto& worker : workers_) {
     { std::lock_guard<std::mutex> lock(worker->mutex); }
     worker->roomMade.notify_all();

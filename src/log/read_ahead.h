@@ -85,7 +85,6 @@ class ReadAhead {
   std::vector<Lane> lanes_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::atomic<bool> stopping_{false};
-  bool stopped_ = false;
 };
 
 }  // namespace mdr
