@@ -102,13 +102,14 @@ bool isDigit(char c) {
 }
 
 // The length of the escape sequence at `pos` when it is one the program
-// writes: SGR with parameters 0, 1, 5, 3x and 4x, "2J", "K", "B", "N;1H" and
-// "NC"; 0 for anything else.
+// writes: SGR with parameters 0, 1, 5, 3x and 4x, "2J", "H", "K", "B", "N;1H"
+// and "NC"; 0 for anything else.
 size_t escapeLength(std::string_view text, size_t pos) {
   if (mdr::byteAt(text, pos + 1) != '[') return 0;
   size_t start = pos + 2;
   if (text.substr(start, 2) == "2J") return 4;
-  if (mdr::byteAt(text, start) == 'K' || mdr::byteAt(text, start) == 'B') return 3;
+  char letter = mdr::byteAt(text, start);
+  if (letter == 'H' || letter == 'K' || letter == 'B') return 3;
   size_t digits = start;
   while (isDigit(mdr::byteAt(text, digits))) ++digits;
   if (digits > start) {

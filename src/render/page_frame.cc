@@ -69,7 +69,9 @@ int PageFrame::startPage(bool drawBorders, const PageState& page) {
     unsigned firstRow = 3 + (titleShown_ ? 1 : 0) + (settings.labels ? 2 : 0);
     out.writeAnsi("\x1B[" + std::to_string(firstRow) + ";1H");
   } else {
-    out.writeAnsi("\x1B[0m\x1B[2J");
+    // Only some terminals home the cursor on a clear; the rest would draw the
+    // page from wherever the last one left off.
+    out.writeAnsi("\x1B[0m\x1B[2J\x1B[H");
     out.colour() = kResetColour;
   }
   AnsiMute mute(out, repaint);

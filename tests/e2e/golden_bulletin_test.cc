@@ -62,7 +62,7 @@ const std::vector<std::string> kThreeCallsLog = {
 };
 
 std::string labelsTotalsAnsi() {
-  std::string a = kFileStart + kClearScreen;  // rendition (0,0,0,7)
+  std::string a = kFileStart + kPageStart;  // rendition (0,0,0,7)
   // Credit line, W >= 50: blank, long credit (text 4A, "2.01" 4F), W - 48 = 14
   // blanks, author credit (4B), blank.
   a += sgr("1;44;36") + " ";  // -> (1,0,4,6)
@@ -244,7 +244,7 @@ TEST(GoldenBulletin, LineEndsOff) {
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
 
-  std::string a = kFileStart + kClearScreen;  // (0,0,0,7)
+  std::string a = kFileStart + kPageStart;  // (0,0,0,7)
   // Credit lines for 30 <= W < 48: the long credit centred in 40 (5 + 30 + 5),
   // then the author credit (12 + 16 + 12). No line end, so the background stays
   // blue into the second line and needs no new escape there.

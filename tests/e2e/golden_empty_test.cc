@@ -40,7 +40,7 @@ TEST(GoldenEmpty, NoCallPassesTheFiltersAtWidth61) {
   // The logs opened, so this is the ordinary completion message.
   EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
 
-  std::string a = kFileStart + kClearScreen;  // (0,0,0,7)
+  std::string a = kFileStart + kPageStart;  // (0,0,0,7)
   // Credit line: blank, long credit, W - 48 = 13 blanks, author, blank.
   a += sgr("1;44;36") + " " + sgr("32") + "Morvenna Dialup Register v" + sgr("37") + "2.01";
   a += sgr("36") + blanks(13) + sgr("33") + "Ostrander Vielko" + sgr("36") + " ";
@@ -80,7 +80,7 @@ std::vector<std::string> width62Config(const std::string& logName, const std::st
 
 // The empty page at W = 62, up to and including its 0x01.
 std::string width62EmptyPageAnsi() {
-  std::string a = kFileStart + kClearScreen;                          // (0,0,0,7)
+  std::string a = kFileStart + kPageStart;                            // (0,0,0,7)
   a += sgr("47;30") + " ";                                            // (0,0,7,0)
   a += sgr("1") + "Morvenna Dialup Register v" + sgr("37") + "2.01";  // (1,0,7,7)
   a += sgr("0;47;30") + blanks(14);  // bright off: reset, then white on black again

@@ -71,7 +71,7 @@ TEST(GoldenFields, CallerRowFields) {
   EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
 
   const std::initializer_list<int> spans = {6, 5, 6, 5, 5, 9, 5, 7, 3, 4, 2};
-  std::string a = kFileStart + kClearScreen;  // (0,0,0,7)
+  std::string a = kFileStart + kPageStart;  // (0,0,0,7)
   // Credit line: blank, long credit, W - 48 = 21 blanks, author, blank.
   a += sgr("1;44;36") + " " + sgr("32") + "Morvenna Dialup Register v" + sgr("37") + "2.01";
   a += sgr("36") + blanks(21) + sgr("33") + "Ostrander Vielko" + sgr("36") + " ";

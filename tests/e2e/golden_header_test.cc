@@ -44,7 +44,7 @@ std::vector<HeaderCase> headerCases() {
   {
     // W = 29: short credit centred (10 + 9 + 10), author centred (6 + 16 + 7).
     HeaderCase c{"Width29", "A27L07", "Owl", "Al", "24", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;36") + blanks(10) + sgr("32") + "MDR v" + sgr("37") + "2.01" + sgr("36") +
               blanks(10) + sgr("40") + kCrLf;
     c.ansi +=
@@ -60,7 +60,7 @@ std::vector<HeaderCase> headerCases() {
     // W = 30: the long credit fills the line, so no blanks at all around it and
     // the line ends in the digits' rendition (1,0,4,7).
     HeaderCase c{"Width30", "A28L07", "Owl", "Al", "24", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;32") + kLong + sgr("37") + "2.01" + sgr("40") + kCrLf;  // (1,0,0,7)
     c.ansi +=
         sgr("44;36") + blanks(7) + sgr("33") + kAuthor + sgr("36") + blanks(7) + sgr("40") + kCrLf;
@@ -73,7 +73,7 @@ std::vector<HeaderCase> headerCases() {
   {
     // W = 47: still two lines, long credit 8 + 30 + 9, author 15 + 16 + 16.
     HeaderCase c{"Width47", "A45L07", "Owl", "Al", "24", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;36") + blanks(8) + sgr("32") + kLong + sgr("37") + "2.01" + sgr("36") +
               blanks(9) + sgr("40") + kCrLf;
     c.ansi +=
@@ -89,7 +89,7 @@ std::vector<HeaderCase> headerCases() {
     // W = 48: one line, credit, 2 blanks, author, no blank at either end; it
     // ends in the author's rendition (1,0,0,3). Title p = 13: 6 and 7.
     HeaderCase c{"Width48", "A46L07", "Owl", "Al", "24", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;32") + kLong + sgr("37") + "2.01" + sgr("36") + blanks(2) + sgr("33") +
               kAuthor + sgr("40") + kCrLf;
     c.ansi += sgr("44;36") + blanks(6) + title + blanks(7) + sgr("40") + kCrLf;
@@ -103,7 +103,7 @@ std::vector<HeaderCase> headerCases() {
   {
     // W = 49: 3 blanks between the credits. Title p = 14: 7 and 7.
     HeaderCase c{"Width49", "A47L07", "Owl", "Al", "24", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;32") + kLong + sgr("37") + "2.01" + sgr("36") + blanks(3) + sgr("33") +
               kAuthor + sgr("40") + kCrLf;
     c.ansi += sgr("44;36") + blanks(7) + title + blanks(7) + sgr("40") + kCrLf;
@@ -118,7 +118,7 @@ std::vector<HeaderCase> headerCases() {
     // W = 50: a blank, the credit, W - 48 = 2 blanks, the author, a blank.
     // Title p = 15: 7 and 8.
     HeaderCase c{"Width50", "A48L07", "Owl", "Al", "24", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;36") + " " + sgr("32") + kLong + sgr("37") + "2.01" + sgr("36") +
               blanks(2) + sgr("33") + kAuthor + sgr("36") + " " + sgr("40") + kCrLf;
     c.ansi += sgr("44") + blanks(7) + title + blanks(8) + sgr("40") + kCrLf;
@@ -133,7 +133,7 @@ std::vector<HeaderCase> headerCases() {
     // W = 48 with names of 10 cells each: t = 50 > 48, so no title line. The
     // header is then 2 lines, which HEIGHT 5 allows (3 lines left).
     HeaderCase c{"Width48TitleTooWide", "A46L07", "Lighthouse", "Ned Nimble", "5", "", ""};
-    c.ansi = kFileStart + kClearScreen;
+    c.ansi = kFileStart + kPageStart;
     c.ansi += sgr("1;44;32") + kLong + sgr("37") + "2.01" + sgr("36") + blanks(2) + sgr("33") +
               kAuthor + sgr("40") + kCrLf;  // (1,0,0,3)
     c.ansi += sgr("37") + blanks(15) + kNoCallers + blanks(16) + kCrLf + hitEnterAnsi(18, 18);
@@ -205,7 +205,7 @@ TEST(GoldenHeaderPaging, TitleTooWideMovesRowsUp) {
   // d = 36, 18 blanks each side, no line end on a full page.
   const std::string promptAnsi = sgr("1;44;36") + blanks(18) + "Hit " + sgr("37") + "[ENTER]" +
                                  sgr("36") + "." + blanks(18);  // (1,0,4,6)
-  std::string a = kFileStart + kClearScreen;
+  std::string a = kFileStart + kPageStart;
   a += sgr("1;44;32") + kLong + sgr("37") + "2.01" + sgr("36") + blanks(2) + sgr("33") + kAuthor +
        sgr("40") + kCrLf;                            // (1,0,0,3)
   a += sgr("0;34") + topBorder({33, 7, 4}) + kCrLf;  // (0,0,0,4)

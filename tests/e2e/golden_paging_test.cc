@@ -78,7 +78,7 @@ std::string expectedAnsi(bool fancy) {
   const std::string prompt7 = fancy ? blanks(7) : " " + cursorForward(6);
 
   // The whole page header, drawn from a cleared screen (0,0,0,7).
-  std::string header = kClearScreen;
+  std::string header = kPageStart;
   header += sgr("1;36") + " " + sgr("32") + "Morvenna Dialup Register v" + sgr("37") + "2.01";
   header += sgr("36") + credit14 + sgr("33") + "Ostrander Vielko" + sgr("36") + " " + kCrLf;
   // Title: t = 30 + 10 + 3 = 43, p = 19: 9 blanks before, 10 after, all in 0E.

@@ -29,7 +29,9 @@ inline std::string csi(const std::string& body) {
 inline std::string sgr(const std::string& params) {
   return csi(params + "m");
 }
-inline const std::string kClearScreen = "\x1B[0m\x1B[2J";
+// A page drawn complete: reset, clear, and the cursor home, which a clear
+// alone leaves where it was on many terminals.
+inline const std::string kPageStart = "\x1B[0m\x1B[2J\x1B[H";
 inline const std::string kFinalReset = "\x1B[0m";
 inline const std::string kCursorDown = "\x1B[B";
 inline const std::string kEraseLine = "\x1B[K";

@@ -270,14 +270,14 @@ bool isDigit(char c) {
 }
 
 // The length of the escape sequence at `pos` when it is one the program
-// writes (colour, clear screen, erase line, cursor down, to a line, forward),
-// else 0.
+// writes (colour, clear screen, cursor home, erase line, cursor down, to a
+// line, forward), else 0.
 size_t ownSequenceLength(const std::string& text, size_t pos) {
   auto at = [&text](size_t i) { return i < text.size() ? text[i] : '\0'; };
   if (at(pos + 1) != '[') return 0;
   size_t start = pos + 2;
   if (text.compare(start, 2, "2J") == 0) return 4;
-  if (at(start) == 'K' || at(start) == 'B') return 3;
+  if (at(start) == 'H' || at(start) == 'K' || at(start) == 'B') return 3;
   size_t digits = start;
   while (isDigit(at(digits))) ++digits;
   if (digits > start && at(digits) == 'C') return digits + 1 - pos;
