@@ -65,8 +65,11 @@ const std::array<char32_t, 256>& glyphTable() {
 
 }  // namespace
 
-AnsiTerminal::AnsiTerminal(int rows, int columns)
-    : rows_(rows), columns_(columns), vt_(newEightBitTerminal(rows, columns)) {
+AnsiTerminal::AnsiTerminal(int rows, int columns, AfterClear afterClear)
+    : rows_(rows),
+      columns_(columns),
+      afterClear_(afterClear),
+      vt_(newEightBitTerminal(rows, columns)) {
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &scrolledOff_);
   vterm_screen_reset(screen_, 1);
@@ -83,11 +86,15 @@ void AnsiTerminal::play(std::string_view bytes) {
                                   " at offset " + std::to_string(i) +
                                   " would be a C1 control to libvterm");
   }
+  if (afterClear_ == AfterClear::kStay) {
+    feed(bytes);
+    return;
+  }
   const std::string data = held_ + std::string(bytes);
   held_.clear();
   std::string_view rest = data;
-  // On an ANSI-BBS terminal "\e[2J" also homes the cursor; libvterm follows
-  // the VT100 and leaves it where it was, so home it right after each clear.
+  // libvterm leaves the cursor where it was on "\e[2J": home it right after
+  // each clear.
   for (size_t at = rest.find(kClearScreen); at != std::string_view::npos;
        at = rest.find(kClearScreen)) {
     feed(rest.substr(0, at + kClearScreen.size()));

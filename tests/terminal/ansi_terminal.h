@@ -1,6 +1,6 @@
 // A caller's terminal for the tests: the ANSI bulletin's bytes go in, the
 // characters on the screen come out. libvterm does the emulation; this class
-// only bends it towards the ANSI-BBS terminals that callers use.
+// can bend it towards the ANSI-BBS terminals that callers use.
 #pragma once
 
 #include <string>
@@ -12,9 +12,13 @@ struct VTermScreen;
 
 namespace mdr::terminal {
 
+// Where "\e[2J" leaves the cursor: at home on an ANSI-BBS terminal, where it
+// was on the VT-style terminals of today, libvterm among them.
+enum class AfterClear { kHome, kStay };
+
 class AnsiTerminal {
  public:
-  AnsiTerminal(int rows, int columns);
+  AnsiTerminal(int rows, int columns, AfterClear afterClear);
   ~AnsiTerminal();
   AnsiTerminal(const AnsiTerminal&) = delete;
   AnsiTerminal& operator=(const AnsiTerminal&) = delete;
@@ -39,6 +43,7 @@ class AnsiTerminal {
 
   int rows_;
   int columns_;
+  AfterClear afterClear_;
   VTerm* vt_;
   VTermScreen* screen_;
   std::string held_;  // a possible start of "\e[2J" at the end of the last play

@@ -2,6 +2,9 @@
 // height and the table width, and checks after every page that the screen
 // shows that page of the ASCII bulletin: the same character in every cell,
 // and blank lines below a closing page that is shorter than the page before.
+// Each bulletin is played four times: into a terminal that homes the cursor
+// on a clear and into one that leaves it where it was, each from an empty
+// screen and after the board has written some lines of its own.
 //
 // Every case keeps ANSICR on. With it off the ANSI lines run on, and where a
 // line breaks then depends on how a terminal wraps at its last column, which
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,8 +32,53 @@ constexpr char kFileStart = '\x05';
 constexpr char kPageEnd = '\x01';
 constexpr char kFormFeed = '\x0C';
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kFirstPageStart = "\x1B[0m\x1B[2J";
+constexpr std::string_view kPageStart = "\x1B[0m\x1B[2J\x1B[H";
 constexpr std::string_view kFinalReset = "\x1B[0m";
+
+// What a board may show before the bulletin: a few lines, the last one left
+// open in a colour of its own.
+constexpr std::string_view kOtherText =
+    "\x1B[1;33mWelcome back, Ada!\x1B[0m\r\n"
+    "You have no new mail.\r\n"
+    "\r\n"
+    "\x1B[36mToday's callers follow...";
+
+// A terminal to play into: how it takes a clear, and what it showed before.
+struct TerminalSetup {
+  const char* name;
+  AfterClear afterClear;
+  std::string_view before;
+};
+const TerminalSetup kSetups[] = {
+    {"homing terminal, cursor at home", AfterClear::kHome, ""},
+    {"homing terminal, after other text", AfterClear::kHome, kOtherText},
+    {"terminal that stays, cursor at home", AfterClear::kStay, ""},
+    {"terminal that stays, after other text", AfterClear::kStay, kOtherText},
+};
+
+// Pages played into each setup and how many of them showed right, told once
+// all tests have run.
+struct PageCount {
+  int played = 0;
+  int right = 0;
+};
+std::map<std::string, PageCount>& pageCounts() {
+  static std::map<std::string, PageCount> counts;
+  return counts;
+}
+
+class PagesCheckedReport : public testing::Environment {
+ public:
+  void TearDown() override {
+    for (const TerminalSetup& setup : kSetups) {
+      if (pageCounts()[setup.name].played == 0) continue;
+      std::cout << "Pages checked, " << setup.name << ": " << pageCounts()[setup.name].right
+                << " of " << pageCounts()[setup.name].played << " shown right\n";
+    }
+  }
+};
+const testing::Environment* const kReport =
+    testing::AddGlobalTestEnvironment(new PagesCheckedReport);
 
 // A table layout: its CONFIG lines, its width and the board's name, which
 // decides whether the title line fits.
@@ -232,6 +282,22 @@ void PrintTo(const PlaybackCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// The two setups differ only in where a clear leaves the cursor: the
+// playback below relies on the terminal that stays not homing by itself.
+TEST(AnsiTerminal, ClearLeavesTheCursorAsSetUp) {
+  struct Case {
+    AfterClear afterClear;
+    std::u32string firstRow, secondRow;
+  };
+  for (const Case& c :
+       {Case{AfterClear::kHome, U"x    ", U"     "}, Case{AfterClear::kStay, U"     ", U"   x "}}) {
+    AnsiTerminal terminal(2, 5, c.afterClear);
+    terminal.play("one\r\ntwo\x1B[2");  // a clear cut between two plays
+    terminal.play("Jx");
+    EXPECT_EQ(terminal.rows(), (std::vector<std::u32string>{c.firstRow, c.secondRow}));
+  }
+}
+
 class TerminalPlayback : public testing::TestWithParam<PlaybackCase> {};
 
 TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
@@ -259,18 +325,18 @@ TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
   ASSERT_EQ(asciiPages.size(), static_cast<size_t>(c.pages));
   ASSERT_EQ(ansiPages.size(), asciiPages.size());
 
-  AnsiTerminal terminal(c.height, width);
+  std::vector<AsciiPage> pages;
   for (size_t p = 0; p < ansiPages.size(); ++p) {
     SCOPED_TRACE("page " + std::to_string(p + 1));
     const std::string_view ansiPage = ansiPages[p];
     if (p == 0 || !c.fancy) {
-      EXPECT_TRUE(ansiPage.starts_with(kFirstPageStart)) << printableBytes(ansiPage.substr(0, 16));
+      EXPECT_TRUE(ansiPage.starts_with(kPageStart)) << printableBytes(ansiPage.substr(0, 16));
     } else {
       // Repainted in place from a cursor position at the first caller row.
       EXPECT_TRUE(startsWithCursorPosition(ansiPage)) << printableBytes(ansiPage.substr(0, 16));
     }
 
-    const AsciiPage page = asciiLines(asciiPages[p]);
+    const AsciiPage& page = pages.emplace_back(asciiLines(asciiPages[p]));
     const bool last = p + 1 == asciiPages.size();
     const bool full = !last || c.lastPageFull;
     if (full) {
@@ -281,23 +347,38 @@ TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
       EXPECT_TRUE(page.endsWithLineEnd) << "the closing page's prompt has a line end";
     }
     ASSERT_LE(page.lines.size(), static_cast<size_t>(c.height));
-
-    terminal.play(ansiPage);
-    const std::vector<std::u32string> screen = terminal.rows();
-    for (int row = 0; row < c.height; ++row) {
-      const std::string line = row < static_cast<int>(page.lines.size()) ? page.lines[row] : "";
-      std::u32string expected = AnsiTerminal::shownAs(line);
-      if (expected.size() < static_cast<size_t>(width)) expected.resize(width, U' ');
-      EXPECT_EQ(printable(screen[row]), printable(expected))
-          << "screen line " << row + 1 << "; the ASCII line is \"" << printableBytes(line) << "\"";
-    }
-    EXPECT_EQ(terminal.linesScrolledOff(), 0) << "the page ran off the screen";
   }
 
-  // The final reset only restores the rendition: the last page stays.
-  const std::vector<std::u32string> before = terminal.rows();
-  terminal.play(kFinalReset);
-  EXPECT_EQ(terminal.rows(), before);
+  for (const TerminalSetup& setup : kSetups) {
+    SCOPED_TRACE(setup.name);
+    PageCount& count = pageCounts()[setup.name];
+    AnsiTerminal terminal(c.height, width, setup.afterClear);
+    terminal.play(setup.before);
+    for (size_t p = 0; p < ansiPages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      terminal.play(ansiPages[p]);
+      const std::vector<std::u32string> shown = terminal.rows();
+      bool same = true;
+      for (int row = 0; row < c.height; ++row) {
+        const std::vector<std::string>& lines = pages[p].lines;
+        const std::string line = row < static_cast<int>(lines.size()) ? lines[row] : "";
+        std::u32string expected = AnsiTerminal::shownAs(line);
+        if (expected.size() < static_cast<size_t>(width)) expected.resize(width, U' ');
+        same = same && shown[row] == expected;
+        EXPECT_EQ(printable(shown[row]), printable(expected))
+            << "screen line " << row + 1 << "; the ASCII line is \"" << printableBytes(line)
+            << "\"";
+      }
+      EXPECT_EQ(terminal.linesScrolledOff(), 0) << "the page ran off the screen";
+      ++count.played;
+      if (same && terminal.linesScrolledOff() == 0) ++count.right;
+    }
+
+    // The final reset only restores the rendition: the last page stays.
+    const std::vector<std::u32string> before = terminal.rows();
+    terminal.play(kFinalReset);
+    EXPECT_EQ(terminal.rows(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bulletins, TerminalPlayback, testing::ValuesIn(kCases),
