@@ -72,8 +72,11 @@ TEST(Playback, PcTerminalRules) {
     std::vector<std::string> lastScreen;
   };
   const std::vector<Case> cases = {
-      // Clearing the screen also homes the cursor.
+      // Clearing the screen also homes the cursor: bulletins of earlier
+      // versions start their pages with a clear alone.
       {"clear homes", {"first\r\nsecond", "\x1b[0m\x1b[2Jthird"}, {"third"}},
+      // Today's bulletins home the cursor themselves after the clear.
+      {"clear and home", {"first\r\nsecond", "\x1b[0m\x1b[2J\x1b[Hthird"}, {"third"}},
       // A form feed clears too.
       {"form feed", {"\fone", "\ftwo"}, {"two"}},
       // More lines than the screen has scroll the top ones away.

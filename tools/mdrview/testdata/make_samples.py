@@ -4,7 +4,8 @@
 Every sample shows the same three pages of today's callers in a table 32
 columns wide on pages 8 lines high:
   callers.asc        the ASCII file, lines ending in CR LF
-  callers-plain.ans  the ANSI file, every page drawn on a cleared screen
+  callers-plain.ans  the ANSI file, every page drawn on a cleared screen, with
+                     a clear alone, as earlier versions of mdr wrote it
   callers-fancy.ans  the ANSI file, pages 2 and 3 drawn over the page before
                      with a cursor position, cursor down over unchanged lines,
                      and erased leftover lines on the closing page
