@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "common/fatal.h"
 #include "common/line_reader.h"
 #include "common/settings.h"
 #include "config/config_reader.h"
@@ -15,7 +16,6 @@
 #include "config/value_syntax.h"
 #include "fuzz_support.h"
 #include "layout/column_layout.h"
-#include "run/fatal.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 #include "common/bytes.h"
 #include "common/console.h"
+#include "common/fatal.h"
 #include "common/line_reader.h"
 #include "common/settings.h"
 #include "config/config_reader.h"
@@ -27,7 +28,6 @@
 #include "fuzz_support.h"
 #include "layout/column_layout.h"
 #include "run/command_line.h"
-#include "run/fatal.h"
 #include "run/run.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "common/settings.h"
+#include "draw/fit_cell.h"
 #include "layout/column_layout.h"
-#include "render/colour_encoder.h"
-#include "render/output_streams.h"
+#include "output/colour_encoder.h"
+#include "output/output_streams.h"
 
 namespace mdr {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "common/bytes.h"
 #include "common/decimal.h"
+#include "common/fatal.h"
 #include "config/value_syntax.h"
-#include "run/fatal.h"
 
 namespace mdr {
 
@@ -18,11 +18,11 @@ std::string tokenOf(std::string_view value) {
 }
 
 void applyLogName(Settings& settings, std::string_view value) {
-  if (settings.logPaths.size() >= kMaxLogs) throw FatalError(kTooManyLogs, 0);
+  if (settings.logPaths.size() >= kMaxLogs) throw FatalError::tooManyLogs();
   settings.logPaths.push_back(tokenOf(value));
   if (!settings.multiNode && settings.logPaths.size() > 1) {
     // With /LOG= the command line's log stays the only one.
-    if (!settings.logOnCommandLine) throw FatalError(kMultipleLogNames, 0);
+    if (!settings.logOnCommandLine) throw FatalError::multipleLogNames();
     settings.logPaths.resize(1);
   }
 }
@@ -37,9 +37,8 @@ void applyOutputPath(std::string& path, bool& enabled, std::string_view value) {
 void applyRating(Settings& settings, std::string_view upperValue, uint16_t lineNumber) {
   std::string rating = tokenOf(upperValue);
   for (char letter = 'A'; letter <= 'M'; ++letter)
-    if (rating.find(letter) == std::string::npos)
-      throw FatalError(kRatingMissingLetter, lineNumber);
-  if (rating.size() != 13) throw FatalError(kWrongLength, 13, "RATING");
+    if (rating.find(letter) == std::string::npos) throw FatalError::ratingMissingLetter(lineNumber);
+  if (rating.size() != 13) throw FatalError::wrongLength("RATING", 13);
   settings.rating = rating;
 }
 
@@ -81,11 +80,11 @@ void applySwitch(Settings& settings, std::string_view key, std::string_view uppe
   }};
   for (const auto& [name, target] : switches) {
     if (key != name) continue;
-    if (state < 0) throw FatalError(kNotASwitchValue, lineNumber);
+    if (state < 0) throw FatalError::notASwitchValue(lineNumber);
     *target = state == 1;
     return;
   }
-  throw FatalError(kUnknownKey, lineNumber, std::string(key));
+  throw FatalError::unknownKey(std::string(key), lineNumber);
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ void applyKeyLine(Settings& settings, std::string_view line, uint16_t lineNumber
   std::string key;
   size_t equals = copyToken(line, 0, '=', key);
   if (byteAt(line, equals) != '=')
-    throw FatalError(kBadLabelDefinition, 0, std::string(withoutLineEnd(line)));
+    throw FatalError::badLabelDefinition(std::string(withoutLineEnd(line)));
   key = upperCase(key);
   size_t valuePos = equals + 1;
   if (handleNameOrLayout(settings, key, line, valuePos)) return;
@@ -131,12 +130,12 @@ std::optional<std::string> readKeySection(LineReader& file, Settings& settings) 
     ++lineNumber;
     if (isSkippedLine(line)) continue;
     if (isBlockLine(line)) {
-      if (settings.layout.empty()) throw FatalError(kNoLayout, 0);
+      if (settings.layout.empty()) throw FatalError::noLayout();
       return std::string(line);
     }
     applyKeyLine(settings, line, lineNumber);
   }
-  if (settings.layout.empty()) throw FatalError(kNoLayout, 0);
+  if (settings.layout.empty()) throw FatalError::noLayout();
   return std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fatal.h"
 #include "config/string_blocks.h"
-#include "run/fatal.h"
 #include "unit_support.h"
 
 namespace mdr {

@@ -4,9 +4,9 @@
 
 #include "common/bytes.h"
 #include "common/decimal.h"
+#include "common/fatal.h"
 #include "config/config_reader.h"
 #include "config/value_syntax.h"
-#include "run/fatal.h"
 
 namespace mdr {
 
@@ -53,16 +53,16 @@ std::string readBlock(LineReader& file, HandleEntry handleEntry) {
 // The key before "="; a line without "=" is error -3 quoting the line.
 size_t readEntryKey(std::string_view line, std::string& key) {
   size_t equals = copyToken(line, 0, '=', key);
-  if (byteAt(line, equals) != '=') throw FatalError(kBadLabelDefinition, 0, wholeLine(line));
+  if (byteAt(line, equals) != '=') throw FatalError::badLabelDefinition(wholeLine(line));
   return equals;
 }
 
 // The quoted text after `pos`, as cells; a missing quote is error -4.
 QuotedText readEntryText(std::string_view line, size_t pos) {
   size_t quote = findQuote(line, pos);
-  if (quote == std::string_view::npos) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+  if (quote == std::string_view::npos) throw FatalError::badStringDefinition(wholeLine(line));
   QuotedText text = readQuotedString(line, quote, kContextColour, ColourReach::kRestOfString);
-  if (!text.closed) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+  if (!text.closed) throw FatalError::badStringDefinition(wholeLine(line));
   return text;
 }
 
@@ -86,7 +86,7 @@ std::string readNumbered(LineReader& file, NumberedTexts& table) {
     QuotedText text = readEntryText(line, equals + 1);
     size_t bytes = StoreBudget::cellsBytes(text.cells);
     if (table.entries.size() >= kNumberedCapacity || !budget.fits(bytes))
-      throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+      throw FatalError::badStringDefinition(wholeLine(line));
     budget.take(bytes);
     table.entries.push_back({number, std::move(text.cells)});
   });
@@ -107,11 +107,11 @@ std::string readLettered(LineReader& file, LetteredTexts& table, LetterMode mode
     else if (letter >= 'a' && letter <= 'z')
       slot = static_cast<size_t>(letter - 'a') + (mode == LetterMode::kLabel ? 26 : 0);
     else
-      throw FatalError(kBadLabelDefinition, 0, wholeLine(line));
+      throw FatalError::badLabelDefinition(wholeLine(line));
     QuotedText text = readEntryText(line, equals + 1);
     // A replaced text keeps its room in the store.
     size_t bytes = StoreBudget::cellsBytes(text.cells);
-    if (!budget.fits(bytes)) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    if (!budget.fits(bytes)) throw FatalError::badStringDefinition(wholeLine(line));
     budget.take(bytes);
     table.slots[slot] = std::move(text.cells);
   });
@@ -125,10 +125,10 @@ std::string readIgnored(LineReader& file, IgnoredNames& names) {
     if (quote == std::string_view::npos) return;  // a stray word: passed over like a comment
     std::string name;
     if (readRawQuoted(line, quote, name) == std::string_view::npos)
-      throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+      throw FatalError::badStringDefinition(wholeLine(line));
     size_t bytes = StoreBudget::plainBytes(name);
     if (names.size() >= kMaxIgnoredNames || !budget.fits(bytes))
-      throw FatalError(kTooManyIgnoreNames, 0);
+      throw FatalError::tooManyIgnoreNames();
     budget.take(bytes);
     names.add(std::move(name));
   });
@@ -140,9 +140,9 @@ std::string readCustom(LineReader& file, std::array<CustomCounter, 26>& counters
   return readBlock(file, [&](std::string_view line) {
     std::string key;
     size_t equals = copyToken(line, 0, '=', key);
-    if (byteAt(line, equals) != '=') throw FatalError(kBadLabelDefinition, 0, key);
+    if (byteAt(line, equals) != '=') throw FatalError::badLabelDefinition(key);
     if (key.empty() || key.front() < 'a' || key.front() > 'z')
-      throw FatalError(kBadCustomLabel, 0, key);
+      throw FatalError::badCustomLabel(key);
     CustomCounter counter;
     size_t openQuote = findQuote(line, equals + 1);
     std::string search;
@@ -150,7 +150,7 @@ std::string readCustom(LineReader& file, std::array<CustomCounter, 26>& counters
                             ? std::string_view::npos
                             : readRawQuoted(line, openQuote, search);
     if (closeQuote == std::string_view::npos)
-      throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+      throw FatalError::badStringDefinition(wholeLine(line));
     size_t bytes = StoreBudget::plainBytes(search);
     counter.search = std::move(search);
     if (findQuote(line, closeQuote + 1) != std::string_view::npos) {
@@ -161,7 +161,7 @@ std::string readCustom(LineReader& file, std::array<CustomCounter, 26>& counters
       counter.shownWhenCounted = std::move(counted.cells);
       counter.shownWhenZero = std::move(zero.cells);
     }
-    if (!budget.fits(bytes)) throw FatalError(kBadStringDefinition, 0, wholeLine(line));
+    if (!budget.fits(bytes)) throw FatalError::badStringDefinition(wholeLine(line));
     budget.take(bytes);
     counters[static_cast<size_t>(key.front() - 'a')] = std::move(counter);
   });
@@ -178,7 +178,7 @@ void readStringBlocks(LineReader& file, std::string header, TextStores& stores) 
       try {
         header = reader();
       } catch (const std::bad_alloc&) {
-        throw FatalError(kCannotAllocate, static_cast<uint16_t>(size), store);
+        throw FatalError::cannotAllocate(static_cast<uint16_t>(size), store);
       }
     };
     if (name == "$LEVEL") {
@@ -197,7 +197,7 @@ void readStringBlocks(LineReader& file, std::string header, TextStores& stores) 
       stores.customBlockSeen = true;
       read(kCustomStoreBytes, "cusText", [&] { return readCustom(file, stores.custom); });
     } else {
-      throw FatalError(kUnknownBlock, 0, std::string(withoutLineEnd(name)));
+      throw FatalError::unknownBlock(std::string(withoutLineEnd(name)));
     }
   }
 }

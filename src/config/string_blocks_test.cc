@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fatal.h"
 #include "config/config_reader.h"
-#include "run/fatal.h"
 #include "unit_support.h"
 
 namespace mdr {

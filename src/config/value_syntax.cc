@@ -1,7 +1,8 @@
 #include "config/value_syntax.h"
 
 #include "common/bytes.h"
-#include "run/fatal.h"
+#include "common/colour_code.h"
+#include "common/fatal.h"
 
 namespace mdr {
 
@@ -13,32 +14,6 @@ size_t copyToken(std::string_view line, size_t pos, char stop, std::string& toke
     if (c != ' ' && c != '\t') token.push_back(c);
   }
   return pos;
-}
-
-namespace {
-
-// The digit tests run one after the other, each on the result of the one before.
-int digitValue(unsigned char c) {
-  int value = c;
-  if (value >= '0' && value <= '9') value -= '0';
-  if (value >= 'A' && value <= 'F') value -= 'A' - 10;
-  if (value >= 'a' && value <= 'f') value -= 'a' - 10;
-  return value;
-}
-
-}  // namespace
-
-Attribute readColourCode(std::string_view text, size_t pos) {
-  int first = digitValue(static_cast<unsigned char>(byteAt(text, pos)));
-  // Past the end of the text every byte reads as NUL, so nothing beyond it is read.
-  int second =
-      byteAt(text, pos) == '\0' ? 0 : digitValue(static_cast<unsigned char>(byteAt(text, pos + 1)));
-  if (first > 15 || second > 15) {
-    std::string_view rest = pos < text.size() ? text.substr(pos) : std::string_view();
-    throw FatalError(kBadColourCode, 0, std::string(withoutLineEnd(rest)));
-  }
-  int attribute = first * 16 + second;
-  return attribute == 0 ? kContextColour : static_cast<Attribute>(attribute);
 }
 
 size_t findQuote(std::string_view line, size_t pos) {
@@ -81,7 +56,7 @@ bool handleNameOrLayout(Settings& settings, std::string_view key, std::string_vi
     std::string part;
     copyToken(line, valuePos, '\0', part);
     if (settings.layout.size() + part.size() > kMaxLayoutLength)
-      throw FatalError(kBadStringDefinition, 0, std::string(withoutLineEnd(line)));
+      throw FatalError::badStringDefinition(std::string(withoutLineEnd(line)));
     settings.layout += part;
     return true;
   }
@@ -91,10 +66,10 @@ bool handleNameOrLayout(Settings& settings, std::string_view key, std::string_vi
   if (name == nullptr) return false;
   std::string wholeLine(withoutLineEnd(line));
   size_t quote = findQuote(line, valuePos);
-  if (quote == std::string_view::npos) throw FatalError(kBadStringDefinition, 0, wholeLine);
+  if (quote == std::string_view::npos) throw FatalError::badStringDefinition(wholeLine);
   QuotedText text = readQuotedString(line, quote, kContextColour, ColourReach::kRestOfString);
   if (!text.closed || text.cells.size() > kMaxNameCells)
-    throw FatalError(kBadStringDefinition, 0, wholeLine);
+    throw FatalError::badStringDefinition(wholeLine);
   *name = std::move(text.cells);
   return true;
 }
@@ -116,11 +91,11 @@ bool handleBorder(Settings& settings, std::string_view key, std::string_view lin
     return false;
   }
   size_t quote = findQuote(line, valuePos);
-  if (quote == std::string_view::npos) throw FatalError(kBorderNotQuoted, 0, std::string(key));
+  if (quote == std::string_view::npos) throw FatalError::borderNotQuoted(std::string(key));
   QuotedText text = readQuotedString(line, quote, colour, ColourReach::kNextCharacter);
-  if (!text.closed) throw FatalError(kBorderNotQuoted, 0, std::string(key));
+  if (!text.closed) throw FatalError::borderNotQuoted(std::string(key));
   if (text.cells.size() != length)
-    throw FatalError(kWrongLength, static_cast<uint16_t>(length), std::string(key));
+    throw FatalError::wrongLength(std::string(key), static_cast<uint16_t>(length));
   *border = std::move(text.cells);
   return true;
 }

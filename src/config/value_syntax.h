@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/cell.h"
+#include "common/colour_code.h"
 #include "common/settings.h"
 
 namespace mdr {
@@ -15,11 +16,6 @@ namespace mdr {
 // or `stop` (NUL: to the line end), into `token`. Returns the position of the
 // byte that ended the copy; it holds `stop` when the stop byte was found.
 size_t copyToken(std::string_view line, size_t pos, char stop, std::string& token);
-
-// The colour code of the two bytes at `pos`: hexadecimal digits in either case,
-// "00" meaning the context colour. A byte below 16 counts as its own value (the
-// end of the text as 0). A bad digit raises error -2 quoting `text` from `pos`.
-Attribute readColourCode(std::string_view text, size_t pos);
 
 // How long a colour code inside a quoted string holds.
 enum class ColourReach {

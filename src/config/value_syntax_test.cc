@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/fatal.h"
+#include "common/fatal.h"
 
 namespace mdr {
 namespace {

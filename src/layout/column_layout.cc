@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "common/bytes.h"
-#include "config/value_syntax.h"
-#include "run/fatal.h"
+#include "common/colour_code.h"
+#include "common/fatal.h"
 
 namespace mdr {
 
@@ -68,41 +68,6 @@ Attribute ColumnLayout::colourOf(const ColumnField& field) const {
   size_t index = static_cast<size_t>(&field - fields_.data());
   if (index < colours_.size() && colours_[index]) return *colours_[index];
   return readColourCode(text_, field.colourPosition);
-}
-
-void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
-             Attribute colour, CellString& cells) {
-  uint8_t fill = ' ';
-  if (align == 'Z' || align == 'z') {
-    align = 'R';
-    fill = '0';
-  }
-  const size_t length = text.size();
-  size_t first = 0;    // cells cut off on the left
-  size_t padding = 0;  // fill cells before the text
-  size_t room = width;
-  if (align == 'R' || align == 'r') {
-    if (room > length) {
-      padding = room - length;
-      room = length;
-    } else {
-      first = length - room;
-    }
-  } else if ((align == 'C' || align == 'c') && room > length) {
-    padding = (room - length) / 2;
-    room -= padding;
-  }
-  // The buffer only grows: filling it anew for each column would cost more than the cells.
-  if (cells.size() < width) cells.resize(width);
-  Cell* at = cells.data();
-  for (size_t i = 0; i < padding; ++i) *at++ = {colour, fill};
-  size_t copied = room < length - first ? room : length - first;
-  for (size_t i = 0; i < copied; ++i) {
-    const Cell& cell = text[first + i];
-    *at++ = {cell.attribute == kContextColour ? colour : cell.attribute, cell.character};
-  }
-  for (size_t i = copied; i < room; ++i) *at++ = {colour, ' '};
-  out.putCells(std::span<Cell>(cells.data(), width), colour);
 }
 
 }  // namespace mdr

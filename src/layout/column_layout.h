@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/cell.h"
-#include "render/output_streams.h"
 
 namespace mdr {
 
@@ -45,16 +44,5 @@ class ColumnLayout {
   std::vector<ColumnField> fields_;
   std::vector<std::optional<Attribute>> colours_;
 };
-
-// Writes `text` into a column of exactly `width` cells, aligned, cut or padded;
-// padding and context-coloured cells take `colour`. The cells are built in
-// `fitted`, which the caller keeps from row to row.
-void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
-             Attribute colour, CellString& fitted);
-inline void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
-                    Attribute colour) {
-  CellString fitted;
-  fitCell(out, text, width, align, colour, fitted);
-}
 
 }  // namespace mdr

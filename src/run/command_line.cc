@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/bytes.h"
-#include "run/fatal.h"
+#include "common/fatal.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -45,14 +45,14 @@ void readCommandLine(const std::vector<std::string>& parameters,
   settings.configPath = programDirectory + "mdr-201.cnf";
   if (parameters.size() > kMaxParameters) {
     printUsage(console);
-    throw FatalError(kTooManyParameters, static_cast<uint16_t>(parameters.size()));
+    throw FatalError::tooManyParameters(static_cast<uint16_t>(parameters.size()));
   }
   for (size_t i = 0; i < parameters.size(); ++i) {
     const std::string& parameter = parameters[i];
     const uint16_t position = static_cast<uint16_t>(i + 1);
     if (parameter.size() < 5 || parameter[4] != '=') {
       printUsage(console);
-      throw FatalError(kInvalidParameter, position, parameter);
+      throw FatalError::invalidParameter(position, parameter);
     }
     // The switch is read in any case; the name after "=" keeps its own.
     std::string upper = upperCase(parameter);
@@ -69,7 +69,7 @@ void readCommandLine(const std::vector<std::string>& parameters,
       settings.asciiPath = name;
     } else {
       printUsage(console);
-      throw FatalError(kInvalidParameter, position, upper.substr(0, 4));
+      throw FatalError::invalidParameter(position, upper.substr(0, 4));
     }
   }
 }

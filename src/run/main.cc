@@ -11,7 +11,7 @@
 #endif
 
 #include "common/console.h"
-#include "render/bulletin_file.h"
+#include "output/bulletin_file.h"
 #include "run/command_line.h"
 #include "run/run.h"
 

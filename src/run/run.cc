@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/fatal.h"
 #include "common/line_reader.h"
 #include "common/page_state.h"
 #include "common/settings.h"
@@ -12,17 +13,16 @@
 #include "config/config_reader.h"
 #include "config/string_blocks.h"
 #include "config/text_stores.h"
-#include "layout/caller_row.h"
+#include "draw/caller_row.h"
+#include "draw/page_frame.h"
+#include "draw/summary_rows.h"
 #include "layout/column_layout.h"
-#include "layout/summary_rows.h"
 #include "log/log_parser.h"
 #include "log/log_skimmer.h"
 #include "log/node_merge.h"
-#include "render/output_streams.h"
-#include "render/page_frame.h"
+#include "output/output_streams.h"
 #include "run/call_feed.h"
 #include "run/command_line.h"
-#include "run/fatal.h"
 #include "run/resume_points.h"
 
 namespace mdr {
@@ -86,8 +86,7 @@ class Run {
 
 void Run::readConfiguration() {
   LineReader config(kConfigBlock);
-  if (!config.open(settings_.configPath))
-    throw FatalError(kCannotOpenConfig, 0, settings_.configPath);
+  if (!config.open(settings_.configPath)) throw FatalError::cannotOpenConfig(settings_.configPath);
   console_.print("Configuration File : " + settings_.configPath + "\n");
   if (std::optional<std::string> header = readKeySection(config, settings_))
     readStringBlocks(config, std::move(*header), stores_);
@@ -113,12 +112,11 @@ void Run::runToEnd() {
   readCommandLine(parameters_, environment_.programDirectory, settings_, console_);
   readConfiguration();
 
-  if (settings_.height < 5)
-    throw FatalError(kHeightTooSmall, static_cast<uint16_t>(settings_.height));
+  if (settings_.height < 5) throw FatalError::heightTooSmall(settings_.height);
   ColumnLayout layout(settings_.layout);
   uint64_t width = layout.totalWidth();
   if (width < 17 || width > 255)
-    throw FatalError(kBadTableWidth, static_cast<uint16_t>(width > 65535 ? 65535 : width));
+    throw FatalError::badTableWidth(static_cast<uint16_t>(width > 65535 ? 65535 : width));
   const uint16_t tableWidth = static_cast<uint16_t>(width);
   fillDefaults(settings_);
 
@@ -149,7 +147,7 @@ void Run::runToEnd() {
   try {
     opened = merge.open(logs);
   } catch (const std::bad_alloc&) {
-    throw FatalError(kCannotAllocateBuffer, settings_.bufferSize, "logs");
+    throw FatalError::cannotAllocateBuffer(settings_.bufferSize, "logs");
   }
   if (opened == 0) {
     if (settings_.blankLog) {

@@ -1,4 +1,4 @@
-#include "render/colour_encoder.h"
+#include "output/colour_encoder.h"
 
 namespace mdr {
 

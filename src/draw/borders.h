@@ -5,7 +5,7 @@
 #include "common/cell.h"
 #include "common/settings.h"
 #include "layout/column_layout.h"
-#include "render/output_streams.h"
+#include "output/output_streams.h"
 
 namespace mdr {
 

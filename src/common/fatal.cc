@@ -1,4 +1,4 @@
-#include "run/fatal.h"
+#include "common/fatal.h"
 
 namespace mdr {
 

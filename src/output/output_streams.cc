@@ -1,8 +1,8 @@
-#include "render/output_streams.h"
+#include "output/output_streams.h"
 
 #include <new>
 
-#include "run/fatal.h"
+#include "common/fatal.h"
 
 namespace mdr {
 
@@ -24,7 +24,7 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
   try {
     stream.buffer.reserve(kFlushAt + 4096);
   } catch (const std::bad_alloc&) {
-    throw FatalError(kCannotAllocateBuffer, settings_.bufferSize, label);
+    throw FatalError::cannotAllocateBuffer(settings_.bufferSize, label);
   }
   stream.open = true;
   console.print(std::string(message) + path + "\n");

@@ -1,10 +1,10 @@
-#include "layout/summary_rows.h"
+#include "draw/summary_rows.h"
 
 #include <cstdio>
 #include <string>
 
-#include "layout/caller_row.h"
-#include "render/borders.h"
+#include "draw/borders.h"
+#include "draw/caller_row.h"
 
 namespace mdr {
 

@@ -1,4 +1,4 @@
-#include "render/background_writer.h"
+#include "output/background_writer.h"
 
 namespace mdr {
 

@@ -3,8 +3,9 @@
 
 #include "common/settings.h"
 #include "config/text_stores.h"
+#include "draw/fit_cell.h"
 #include "layout/column_layout.h"
-#include "render/output_streams.h"
+#include "output/output_streams.h"
 
 namespace mdr {
 

@@ -12,10 +12,10 @@
 #include "common/cell.h"
 #include "common/console.h"
 #include "common/settings.h"
-#include "render/background_writer.h"
-#include "render/bulletin_file.h"
-#include "render/byte_buffer.h"
-#include "render/colour_encoder.h"
+#include "output/background_writer.h"
+#include "output/bulletin_file.h"
+#include "output/byte_buffer.h"
+#include "output/colour_encoder.h"
 
 namespace mdr {
 

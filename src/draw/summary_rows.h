@@ -4,7 +4,7 @@
 
 #include "common/page_state.h"
 #include "common/totals_table.h"
-#include "layout/row_context.h"
+#include "draw/row_context.h"
 
 namespace mdr {
 

@@ -1,4 +1,4 @@
-#include "render/borders.h"
+#include "draw/borders.h"
 
 namespace mdr {
 

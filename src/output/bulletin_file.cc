@@ -1,4 +1,4 @@
-#include "render/bulletin_file.h"
+#include "output/bulletin_file.h"
 
 #include <fcntl.h>
 
@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/fatal.h"
+#include "common/fatal.h"
 
 namespace mdr {
 
@@ -108,7 +108,7 @@ void removeTemporaryBulletinsOnSignals() {
 
 void BulletinFile::fail() {
   discard();
-  throw FatalError(kCannotCreate, 0, path_);
+  throw FatalError::cannotCreate(path_);
 }
 
 void BulletinFile::create() {
@@ -239,7 +239,7 @@ void removeTemporaryBulletinsOnSignals() {
 
 void BulletinFile::fail() {
   discard();
-  throw FatalError(kCannotCreate, 0, path_);
+  throw FatalError::cannotCreate(path_);
 }
 
 void BulletinFile::create() {

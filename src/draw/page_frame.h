@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/page_state.h"
-#include "layout/row_context.h"
+#include "draw/row_context.h"
 
 namespace mdr {
 

@@ -1,8 +1,8 @@
-#include "layout/caller_row.h"
+#include "draw/caller_row.h"
 
 #include <gtest/gtest.h>
 
-#include "run/fatal.h"
+#include "common/fatal.h"
 
 namespace mdr {
 namespace {

@@ -1,10 +1,10 @@
-#include "render/page_frame.h"
+#include "draw/page_frame.h"
 
 #include <string>
 
-#include "layout/summary_rows.h"
-#include "render/borders.h"
-#include "run/fatal.h"
+#include "common/fatal.h"
+#include "draw/borders.h"
+#include "draw/summary_rows.h"
 
 namespace mdr {
 
@@ -121,7 +121,7 @@ int PageFrame::startPage(bool drawBorders, const PageState& page) {
 
   int rowsLeft = settings.height - headerLines;
   if (rowsLeft < 3 || (settings.totals && rowsLeft < 5))
-    throw FatalError(kHeightTooSmall, static_cast<uint16_t>(settings.height));
+    throw FatalError::heightTooSmall(settings.height);
   return rowsLeft;
 }
 

@@ -1,7 +1,7 @@
-#include "layout/caller_row.h"
+#include "draw/caller_row.h"
 
-#include "render/borders.h"
-#include "run/fatal.h"
+#include "common/fatal.h"
+#include "draw/borders.h"
 
 namespace mdr {
 
@@ -110,7 +110,7 @@ const CellString& fieldCells(const RowContext& context, const CallerRecord& call
       return hits != 0 ? *counter.shownWhenCounted : *counter.shownWhenZero;
     return count(hits);
   }
-  throw FatalError(kInvalidFieldType, static_cast<uint8_t>(letter));
+  throw FatalError::invalidFieldType(letter);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "render/bulletin_file.h"
-#include "render/byte_buffer.h"
+#include "output/bulletin_file.h"
+#include "output/byte_buffer.h"
 
 namespace mdr {
 

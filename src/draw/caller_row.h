@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/caller_record.h"
-#include "layout/row_context.h"
-#include "layout/short_text.h"
+#include "draw/row_context.h"
+#include "draw/short_text.h"
 
 namespace mdr {
 

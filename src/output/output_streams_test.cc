@@ -1,4 +1,4 @@
-#include "render/output_streams.h"
+#include "output/output_streams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+// A field's text fitted into its column: aligned, cut or padded to exactly
+// the column's width.
+#pragma once
+
+#include <cstdint>
+
+#include "common/cell.h"
+#include "output/output_streams.h"
+
+namespace mdr {
+
+// Writes `text` into a column of exactly `width` cells, aligned, cut or padded;
+// padding and context-coloured cells take `colour`. The cells are built in
+// `fitted`, which the caller keeps from row to row.
+void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
+             Attribute colour, CellString& fitted);
+inline void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
+                    Attribute colour) {
+  CellString fitted;
+  fitCell(out, text, width, align, colour, fitted);
+}
+
+}  // namespace mdr
