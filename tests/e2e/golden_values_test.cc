@@ -1,0 +1,143 @@
+// Golden bulletins of small boards whose values must be read as the SysOp
+// and the board wrote them. Every expected byte is worked out by hand. The
+// boards keep the default colours (header and prompt 4E, borders 04); the
+// comments track the ANSI rendition as (bright, blink, background, foreground).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "golden_support.h"
+
+namespace mdr::e2e::golden {
+namespace {
+
+struct Bulletin {
+  std::string ansi;
+  std::string ascii;
+};
+
+// A row of columns in 07 between borders in 04; each column's text holds its
+// one lead and one trail blank. The lead blank takes the column's colour, so
+// every column starts with 37 and every border after one goes back to 34.
+Bulletin row(const std::vector<std::string>& columns) {
+  Bulletin b{kDoubleBar, kDoubleBar};
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const std::string& edge = i + 1 < columns.size() ? kBar : kDoubleBar;
+    b.ansi += sgr("37") + columns[i] + sgr("34") + edge;
+    b.ascii += columns[i] + edge;
+  }
+  b.ansi += kCrLf;
+  b.ascii += kCrLf;
+  return b;
+}
+
+// The one page of a board titled "Owl" and "Al", `width` (62 or more) wide,
+// whose `body` fills `bodyLines` lines under the top border; the prompt
+// counts `calls`, and the ANSI file erases the lines of a `height`-line page
+// below it.
+Bulletin onePage(int width, std::initializer_list<int> spans, const Bulletin& body, int bodyLines,
+                 int calls, int height) {
+  const std::string title = "Today's Callers to Owl, SysOp - Al.";  // 35 cells
+  const std::string prompt =
+      "Listing complete, " + std::to_string(calls) + " calls total.  Press [ENTER].";
+  const int titleRoom = width - static_cast<int>(title.size());
+  const int promptRoom = width - static_cast<int>(prompt.size());
+  Bulletin b;
+  std::string& a = b.ansi;
+  a = kFileStart + kClearScreen;  // (0,0,0,7)
+  a += sgr("1;44;36") + " " + sgr("32") + "Morvenna Dialup Register v" + sgr("37") + "2.01";
+  a += sgr("36") + blanks(width - 48) + sgr("33") + "Ostrander Vielko" + sgr("36") + " ";
+  a += sgr("40") + kCrLf;  // (1,0,0,6)
+  a += sgr("44") + blanks(titleRoom / 2) + title + blanks(titleRoom - titleRoom / 2);
+  a += sgr("40") + kCrLf;
+  a += sgr("0;34") + topBorder(spans) + kCrLf;  // (0,0,0,4)
+  a += body.ansi;
+  a += bottomBorder(spans) + kCrLf;
+  a += sgr("1;44;36") + blanks(promptRoom / 2) + prompt.substr(0, prompt.size() - 8);
+  a += sgr("37") + "[ENTER]" + sgr("36") + "." + blanks(promptRoom - promptRoom / 2);
+  a += sgr("40") + kCrLf;
+  for (int spare = height - (5 + bodyLines); spare > 0; --spare)
+    a += spare > 1 ? kEraseLine + kCursorDown : kEraseLine;
+  a += kPageEnd + kFinalReset;
+
+  std::string& t = b.ascii;
+  t = kFileStart + kFormFeed;
+  t += " Morvenna Dialup Register v2.01" + blanks(width - 48) + "Ostrander Vielko " + kCrLf;
+  t += blanks(titleRoom / 2) + title + blanks(titleRoom - titleRoom / 2) + kCrLf;
+  t += topBorder(spans) + kCrLf;
+  t += body.ascii;
+  t += bottomBorder(spans) + kCrLf;
+  t += blanks(promptRoom / 2) + prompt + blanks(promptRoom - promptRoom / 2) + kCrLf;
+  t += kPageEnd;
+  return b;
+}
+
+void add(Bulletin& body, const Bulletin& more) {
+  body.ansi += more.ansi;
+  body.ascii += more.ascii;
+}
+
+// ---------------------------------------------------------------------------
+// The boards of the log readings share one layout: name, alias, level and
+// date, W = 1 + 33 + 19 + 8 + 13 = 74.
+const std::string kReadingsLayout = "CONFIG = 1|1A30L07 1|1B16L07 1|1I5R07 1|1G10L07";
+const std::initializer_list<int> kReadingsSpans = {32, 18, 7, 12};
+constexpr int kReadingsWidth = 74;
+
+std::string nameColumn(const std::string& name) {
+  return " " + name + blanks(30 - name.size()) + " ";
+}
+std::string aliasColumn(const std::string& alias) {
+  return " " + alias + blanks(16 - alias.size()) + " ";
+}
+std::string levelColumn(const std::string& level) {
+  return " " + blanks(5 - level.size()) + level + " ";
+}
+const std::string kToday = " 2026-12-22 ";
+
+Bulletin readingsPage(const std::vector<Bulletin>& rows) {
+  Bulletin body;
+  for (const Bulletin& r : rows) add(body, r);
+  return onePage(kReadingsWidth, kReadingsSpans, body, static_cast<int>(rows.size()),
+                 static_cast<int>(rows.size()), 24);
+}
+
+// A log and both bulletins in folders whose names hold blanks, with blanks and
+// tabs around the paths.
+TEST(GoldenValues, PathsWithBlanks) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("Out Box"));
+  dir.write("Node Logs/node 1.log", joinLines(
+                                        {
+                                            "22-Dec-26 09:15  Ada Quill online at 2400 baud",
+                                            "22-Dec-26 09:15  level = 20",
+                                            "22-Dec-26 09:16  Alias : Countess",
+                                            "22-Dec-26 09:47  User offline (Carrier lost)",
+                                        },
+                                        "\r\n"));
+  const std::vector<std::string> config = {
+      "LOGNAME = Node Logs/node 1.log",
+      "MDRANSI =  Out Box/today's callers.ans",
+      "MDRASCII =\tOut Box/today's callers.asc \t",
+      "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",
+      kReadingsLayout,
+  };
+  RunResult run = runScenario(dir, config, nullptr);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(endsWith(run.output,
+                       "System Log File    : Node Logs/node 1.log\n"
+                       "ANSI Output File   : Out Box/today's callers.ans\n"
+                       "ASCII Output File  : Out Box/today's callers.asc\n" +
+                           kSuccess))
+      << run.output;
+  Bulletin expected = readingsPage(
+      {row({nameColumn("Ada Quill"), aliasColumn("Countess"), levelColumn("20"), kToday})});
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("Out Box/today's callers.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("Out Box/today's callers.asc")));
+}
+
+}  // namespace
+}  // namespace mdr::e2e::golden
