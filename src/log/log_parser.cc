@@ -1,5 +1,6 @@
 #include "log/log_parser.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "common/bytes.h"
@@ -146,10 +147,15 @@ void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& rec
   }
   scanHeaderDate(line, record);
   scanTimeWord(line, record.onHour, record.onMin);
-  if (mark.marker > kNameOffset)
-    record.name.assignShown(upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset)));
-  else
+  if (mark.marker > kNameOffset) {
+    // Four-digit years, or one blank more after the time, move the name to
+    // the right; the blanks before it are not part of it.
+    std::string_view name = upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset));
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    record.name.assignShown(name);
+  } else {
     record.name.clear();
+  }
 }
 
 bool LogParser::takeFileName(std::string_view line, size_t position, FieldText<13>& destination,

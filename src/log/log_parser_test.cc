@@ -101,6 +101,23 @@ TEST(LogParser, HeadersWithoutADate) {
   EXPECT_EQ(calls[2].name.view(), "");
 }
 
+TEST(LogParser, BlanksBeforeTheNameAreNotPartOfIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"22-Dec-2026 14:05  Hidden Sysop online at 2400", "Hidden Sysop"},
+      {"22-Dec-26 14:05   Ada Quill online at 2400", "Ada Quill"},
+      {"22-Dec-26 14:05  Ada  Quill  online at 2400", "Ada  Quill "},  // the rest stays
+      {"22-Dec-2026 14:05      online at 2400", ""},
+      {"22-Dec-26 14:05  \tTabbed online at 2400", "?Tabbed"},  // only blanks go
+      // The blanks go first, then the name is cut to its 79 characters.
+      {"22-Dec-26 14:05     " + std::string(85, 'n') + " online at 2400", std::string(79, 'n')},
+  };
+  for (const auto& [header, name] : cases) {
+    auto calls = callsOf(header + "\nUser offline\n");
+    ASSERT_EQ(calls.size(), 1u) << header;
+    EXPECT_EQ(calls[0].name.view(), name) << header;
+  }
+}
+
 TEST(LogParser, BodyLinesAndTheirPrecedence) {
   CallerRecord call = oneCall(
       "22-Dec-26 14:05  level = 20 entered on board\r\n"

@@ -19,6 +19,7 @@ std::string randomLog(std::mt19937& random, size_t lines) {
   static const char* const kFragments[] = {
       "22-Dec-26 14:05  ",
       "05-jan-93 9:7 ",
+      "22-Dec-2026 14:05  ",
       "Ada Byteworth",
       " online at 2400 baud",
       " online from local",

@@ -139,5 +139,35 @@ TEST(GoldenValues, PathsWithBlanks) {
   EXPECT_TRUE(sameBytes(expected.ascii, dir.read("Out Box/today's callers.asc")));
 }
 
+// Four-digit years, or three blanks after the time, put blanks before the
+// name at its usual place: the name starts after them, and $IGNORE knows it.
+TEST(GoldenValues, BlanksBeforeTheName) {
+  TempDir dir;
+  const std::vector<std::string> config = {
+      "LOGNAME = today.log", "BBSNAME = \"Owl\"", "SYSOPNAME = \"Al\"",
+      kReadingsLayout,       "$IGNORE",           "\"Hidden Sysop\"",
+  };
+  const std::vector<std::string> log = {
+      "22-Dec-2026 14:05  Hidden Sysop online at 2400 baud",
+      "22-Dec-2026 14:05  level = 200",
+      "22-Dec-2026 14:40  User offline",
+      "22-Dec-26 15:10   Ada Quill online at 9600 baud",
+      "22-Dec-26 15:10   level = 20",
+      "22-Dec-26 15:30   User offline",
+      "22-Dec-2026 16:00  Gus Hollerith online at 2400 baud",
+      "22-Dec-2026 16:00  Alias : Gus",
+      "22-Dec-2026 16:20  User offline",
+  };
+  RunResult run = runScenario(dir, config, &log);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
+  Bulletin expected = readingsPage({
+      row({nameColumn("Ada Quill"), aliasColumn(""), levelColumn("20"), kToday}),
+      row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("-----"), kToday}),
+  });
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
 }  // namespace
 }  // namespace mdr::e2e::golden
