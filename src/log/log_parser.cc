@@ -26,11 +26,13 @@ size_t skipScanSpace(std::string_view line, size_t pos) {
   return pos;
 }
 
+// The year of a header's year number, tested as read, before it is cut to
+// 16 bits. A four-digit year stays as written. Below that, 50 and below are
+// this century and the rest count from 1900, which also reads the years since
+// 1900 of software that writes 2026 as 126.
 uint16_t yearOf(uint32_t number) {
-  // Two-digit years: 50 and below are this century. A four-digit year stays as written.
-  if (number <= 50) return static_cast<uint16_t>(number + 2000);
-  if (number < 100) return static_cast<uint16_t>(number + 1900);
-  return static_cast<uint16_t>(number);
+  if (number >= 1000) return static_cast<uint16_t>(number);
+  return static_cast<uint16_t>(number <= 50 ? number + 2000 : number + 1900);
 }
 
 // 1..12 for the months' names, exactly as written; 0 for anything else.

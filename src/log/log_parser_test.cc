@@ -68,8 +68,21 @@ TEST(LogParser, HeaderFields) {
 }
 
 TEST(LogParser, YearsAndMonths) {
-  const std::pair<const char*, uint16_t> years[] = {{"50", 2050}, {"51", 1951},   {"93", 1993},
-                                                    {"00", 2000}, {"2026", 2026}, {"100", 100}};
+  const std::pair<const char*, uint16_t> years[] = {
+      {"50", 2050},
+      {"51", 1951},
+      {"93", 1993},
+      {"00", 2000},
+      {"2026", 2026},
+      {"126", 2026},  // years since 1900
+      {"100", 2000},
+      {"999", 2899},
+      {"1000", 1000},
+      // Tested as read, before it is cut to 16 bits: 65636 is no year below
+      // 1000, so it keeps its low bits, 100.
+      {"65636", 100},
+      {"66536", 1000},
+      {"-1", 65535}};
   for (const auto& [written, year] : years) {
     auto calls =
         callsOf(std::string("01-Mar-") + written + " 10:00  Somebody Else online at 300\n");

@@ -20,6 +20,7 @@ std::string randomLog(std::mt19937& random, size_t lines) {
       "22-Dec-26 14:05  ",
       "05-jan-93 9:7 ",
       "22-Dec-2026 14:05  ",
+      "22-Dec-126 14:05 ",
       "Ada Byteworth",
       " online at 2400 baud",
       " online from local",

@@ -169,5 +169,40 @@ TEST(GoldenValues, BlanksBeforeTheName) {
   EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
 }
 
+// Today's calls, dated with years since 1900 (126), two digits and four
+// digits. 1000 is a four-digit year and 999 the year 2899, neither of them today.
+TEST(GoldenValues, YearsOfThreeAndFourDigits) {
+  TempDir dir;
+  const std::vector<std::string> config = {
+      "LOGNAME = today.log", "CALLDATE = YES", "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",  kReadingsLayout,
+  };
+  const std::vector<std::string> log = {
+      "22-Dec-126 09:15 Ada Quill online at 2400 baud",
+      "22-Dec-126 09:15 level = 20",
+      "22-Dec-126 09:47 User offline",
+      "22-Dec-26 10:00  Cyril Marsh online at 14400 baud",
+      "22-Dec-26 10:30  User offline",
+      "22-Dec-1000 11:00 Old Timer online at 300 baud",
+      "22-Dec-1000 11:10 User offline",
+      "22-Dec-999 11:30 Far Future online at 300 baud",
+      "22-Dec-999 11:40 User offline",
+      "22-Dec-2026 12:00 Gwen Hollis online at 9600 baud",
+      "22-Dec-2026 12:20 User offline",
+  };
+  RunOptions options;
+  options.fakeTime = "2026-12-22 13:00:00";
+  RunResult run = runScenario(dir, config, &log, options);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
+  Bulletin expected = readingsPage({
+      row({nameColumn("Ada Quill"), aliasColumn(""), levelColumn("20"), kToday}),
+      row({nameColumn("Cyril Marsh"), aliasColumn(""), levelColumn("-----"), kToday}),
+      row({nameColumn("Gwen Hollis"), aliasColumn(""), levelColumn("-----"), kToday}),
+  });
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
 }  // namespace
 }  // namespace mdr::e2e::golden
