@@ -153,6 +153,15 @@ TEST(LogParser, BodyLinesAndTheirPrecedence) {
   EXPECT_EQ(call.outcome, 'G');
 }
 
+TEST(LogParser, AnAliasCannotSetTheLevel) {
+  CallerRecord call = oneCall("level = 100\nAlias : level = 10\n");
+  EXPECT_EQ(call.level, 100);
+  EXPECT_EQ(call.alias.view(), "level = 10");
+  call = oneCall("Alias : Gus\nlevel = 30 Alias : Boss\n");
+  EXPECT_EQ(call.level, 30);
+  EXPECT_EQ(call.alias.view(), "Gus");
+}
+
 TEST(LogParser, OutcomeLettersUnderTheDefaultRating) {
   const std::pair<const char*, char> cases[] = {
       {"Sysop paged\nUser offline\n", 'A'},  // B is weaker than A

@@ -35,6 +35,7 @@ std::string randomLog(std::mt19937& random, size_t lines) {
       "SysOp hung-up",
       "Re-Entering",
       "Alias : Ada",
+      "Alias : level = 90",
       "entered on board",
       "Download-Z C:\\A.ZIP",
       "Upload-Z   C:\\B.REP",

@@ -45,6 +45,7 @@ std::string randomLog(std::mt19937& random, int calls) {
       "Download-Z C:\\A.ZIP\r\n", "Upload-Z   C:\\B.QWK\r\n",
       "Door game opened\r\n",     "Message entered on board 2\r\n",
       "Sysop paged\r\n",          "Invalid pass\r\n",
+      "Alias : level = 10\r\n",
   };
   static const char* const kEnds[] = {
       "User offline (Carrier lost)\r\n",
@@ -63,7 +64,8 @@ std::string randomLog(std::mt19937& random, int calls) {
     log += header;
     log += kNames[random() % 4];
     log += random() % 8 == 0 ? " online from local console\r\n" : " online at 9600 baud\r\n";
-    for (int body = static_cast<int>(random() % 5); body > 0; --body) log += kBodies[random() % 10];
+    for (int body = static_cast<int>(random() % 5); body > 0; --body)
+      log += kBodies[random() % std::size(kBodies)];
     std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:%02d  ", day, 9 + i / 6, minute);
     log += header;
     log += kEnds[random() % 6];

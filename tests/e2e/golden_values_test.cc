@@ -204,5 +204,39 @@ TEST(GoldenValues, YearsOfThreeAndFourDigits) {
   EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
 }
 
+// A caller whose alias reads "level = 10" keeps the level the board gave
+// them, so SECURITY leaves them out; an alias line sets no level, a level
+// line with an alias after it still does.
+TEST(GoldenValues, AnAliasCannotSetTheLevel) {
+  TempDir dir;
+  const std::vector<std::string> config = {
+      "LOGNAME = today.log", "SECURITY = 50", "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",  kReadingsLayout,
+  };
+  const std::vector<std::string> log = {
+      "22-Dec-26 09:00  Sneaky Pete online at 2400 baud",
+      "22-Dec-26 09:00  level = 100",
+      "22-Dec-26 09:01  Alias : level = 10",
+      "22-Dec-26 09:30  User offline",
+      "22-Dec-26 10:00  Ada Quill online at 2400 baud",
+      "22-Dec-26 10:00  level = 20",
+      "22-Dec-26 10:01  Alias : Top level = 5",
+      "22-Dec-26 10:30  User offline",
+      "22-Dec-26 11:00  Gus Hollerith online at 2400 baud",
+      "22-Dec-26 11:00  Alias : Gus",
+      "22-Dec-26 11:01  level = 30 Alias : Boss",
+      "22-Dec-26 11:30  User offline",
+  };
+  RunResult run = runScenario(dir, config, &log);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
+  Bulletin expected = readingsPage({
+      row({nameColumn("Ada Quill"), aliasColumn("Top level = 5"), levelColumn("20"), kToday}),
+      row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("30"), kToday}),
+  });
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
 }  // namespace
 }  // namespace mdr::e2e::golden
