@@ -1,6 +1,8 @@
-// Golden bulletins of small boards whose values must be read as the SysOp
-// and the board wrote them. Every expected byte is worked out by hand. The
-// boards keep the default colours (header and prompt 4E, borders 04); the
+// Golden bulletins of small boards whose values must come out as the SysOp
+// and the board wrote them: paths with blanks, names after extra blanks,
+// years of three and four digits, an alias that reads like a level, and
+// totals too wide for their columns. Every expected byte is worked out by
+// hand. The boards keep the default colours (header and prompt 4E, borders 04); the
 // comments track the ANSI rendition as (bright, blink, background, foreground).
 #include <gtest/gtest.h>
 
@@ -234,6 +236,114 @@ TEST(GoldenValues, AnAliasCannotSetTheLevel) {
       row({nameColumn("Ada Quill"), aliasColumn("Top level = 5"), levelColumn("20"), kToday}),
       row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("30"), kToday}),
   });
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
+// ---------------------------------------------------------------------------
+// Totals that outgrow their columns. Columns 1|1V2R07 1|1A35L07 1|1H4R0A
+// 1|1K2Z0E 1|1L3R07: spans 4, 37, 6, 4, 5, W = 1 + 5 + 38 + 7 + 5 + 6 = 62.
+// Four calls of 7:30 with 27 downloads and an upload each: 30:00 hours and
+// 108 downloads, each a character too wide, are drawn as stars.
+const std::initializer_list<int> kTotalsSpans = {4, 37, 6, 4, 5};
+
+std::vector<std::string> totalsBoardLog() {
+  const char* const calls[][4] = {
+      // name, logon, logoff date and time
+      {"Ada Quill", "00:00", "22-Dec-26 07:30"},
+      {"Cyril Marsh", "08:00", "22-Dec-26 15:30"},
+      {"Gwen Hollis", "16:00", "22-Dec-26 23:30"},
+      {"Gus Hollerith", "23:45", "23-Dec-26 07:15"},  // over midnight
+  };
+  std::vector<std::string> log;
+  for (const auto& call : calls) {
+    const std::string at = std::string("22-Dec-26 ") + call[1] + "  ";
+    log.push_back(at + call[0] + " online at 9600 baud");
+    for (int i = 1; i <= 27; ++i)
+      log.push_back(at + "Download-Z C:\\FILES\\PART" + std::to_string(i) + ".ZIP");
+    log.push_back(at + "Upload-Z   C:\\UPLOADS\\NEWS.TXT");
+    log.push_back(std::string(call[2]) + "  User offline (Carrier lost)");
+  }
+  return log;
+}
+
+// A caller row of that board: H in 0A (1;32), K in 0E (1;36), the rest in 07.
+Bulletin totalsBoardRow(const std::string& number, const std::string& name) {
+  Bulletin b;
+  b.ansi = kDoubleBar + sgr("37") + "  " + number + " " + sgr("34") + kBar + sgr("37") + " " +
+           name + blanks(35 - name.size()) + " " + sgr("34") + kBar + sgr("1;32") + " 7:30 " +
+           sgr("0;34") + kBar + sgr("1;36") + " 27 " + sgr("0;34") + kBar + sgr("37") + "   1 " +
+           sgr("34") + kDoubleBar + kCrLf;
+  b.ascii = kDoubleBar + "  " + number + " " + kBar + " " + name + blanks(35 - name.size()) + " " +
+            kBar + " 7:30 " + kBar + " 27 " + kBar + "   1 " + kDoubleBar + kCrLf;
+  return b;
+}
+
+Bulletin totalsBoardRows() {
+  Bulletin body;
+  add(body, totalsBoardRow("1", "Ada Quill"));
+  add(body, totalsBoardRow("2", "Cyril Marsh"));
+  add(body, totalsBoardRow("3", "Gwen Hollis"));
+  add(body, totalsBoardRow("4", "Gus Hollerith"));
+  // The rule above the totals, in the rendition the last row left, (0,0,0,4).
+  body.ansi += separator(kTotalsSpans) + kCrLf;
+  body.ascii += separator(kTotalsSpans) + kCrLf;
+  return body;
+}
+
+const std::string kTotalsAscii = kDoubleBar + "  4 " + kBar + " Totals" + blanks(30) + kBar +
+                                 " **** " + kBar + " ** " + kBar + "   4 " + kDoubleBar + kCrLf;
+
+TEST(GoldenValues, TotalsWiderThanTheirColumnsAreStars) {
+  TempDir dir;
+  const std::vector<std::string> config = {
+      "LOGNAME = today.log",
+      "TOTALS = YES",
+      "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",
+      "CONFIG = 1|1V2R07 1|1A35L07 1|1H4R0A 1|1K2Z0E 1|1L3R07",
+      "$LABEL",
+      "Z = \"Totals\"",
+  };
+  const std::vector<std::string> log = totalsBoardLog();
+  RunResult run = runScenario(dir, config, &log);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  Bulletin body = totalsBoardRows();
+  // Each total in its column's colour, the stars too; K is zero-filled, but
+  // its stars are not.
+  body.ansi += kDoubleBar + sgr("37") + "  4 " + sgr("34") + kBar + sgr("37") + " Totals" +
+               blanks(30) + sgr("34") + kBar + sgr("1;32") + " **** " + sgr("0;34") + kBar +
+               sgr("1;36") + " ** " + sgr("0;34") + kBar + sgr("37") + "   4 " + sgr("34") +
+               kDoubleBar + kCrLf;
+  body.ascii += kTotalsAscii;
+  Bulletin expected = onePage(62, kTotalsSpans, body, 6, 4, 24);
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
+// With TOTALC the whole totals row, stars and blanks, takes its colour, 1F.
+TEST(GoldenValues, StarsTakeTotalColour) {
+  TempDir dir;
+  const std::vector<std::string> config = {
+      "LOGNAME = today.log",
+      "TOTALS = YES",
+      "TOTALC = 1F",
+      "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",
+      "CONFIG = 1|1V2R07 1|1A35L07 1|1H4R0A 1|1K2Z0E 1|1L3R07",
+      "$LABEL",
+      "Z = \"Totals\"",
+  };
+  const std::vector<std::string> log = totalsBoardLog();
+  RunResult run = runScenario(dir, config, &log);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  Bulletin body = totalsBoardRows();
+  const std::string red = sgr("1;41;37");  // from (0,0,0,4) at every column
+  body.ansi += kDoubleBar + red + "  4 " + sgr("0;34") + kBar + red + " Totals" + blanks(30) +
+               sgr("0;34") + kBar + red + " **** " + sgr("0;34") + kBar + red + " ** " +
+               sgr("0;34") + kBar + red + "   4 " + sgr("0;34") + kDoubleBar + kCrLf;
+  body.ascii += kTotalsAscii;
+  Bulletin expected = onePage(62, kTotalsSpans, body, 6, 4, 24);
   EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
   EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
 }
