@@ -348,5 +348,42 @@ TEST(GoldenValues, StarsTakeTotalColour) {
   EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
 }
 
+// 46 calls of 23:59 are 66194 minutes online: 1103:14, past the 65535 that
+// 16 bits hold. Columns 1|1V3R07 1|1A42L07 1|1H7R07: spans 5, 44, 9, W = 62;
+// one page of 3 + 46 + 2 + 2 lines, and one erased below it.
+TEST(GoldenValues, ALongListingsTotalTimeDoesNotWrap) {
+  TempDir dir;
+  const std::vector<std::string> config = {
+      "LOGNAME = today.log",
+      "TOTALS = YES",
+      "HEIGHT = 54",
+      "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",
+      "CONFIG = 1|1V3R07 1|1A42L07 1|1H7R07",
+      "$LABEL",
+      "Z = \"Totals\"",
+  };
+  std::vector<std::string> log;
+  for (int i = 0; i < 46; ++i) {
+    log.push_back("22-Dec-26 00:00  Night Owl online at 2400 baud");
+    log.push_back("22-Dec-26 23:59  User offline");
+  }
+  RunResult run = runScenario(dir, config, &log);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  const std::initializer_list<int> spans = {5, 44, 9};
+  Bulletin body;
+  for (int i = 1; i <= 46; ++i) {
+    std::string number = std::to_string(i);
+    add(body, row({" " + blanks(3 - number.size()) + number + " ", " Night Owl" + blanks(33) + " ",
+                   "   23:59 "}));
+  }
+  body.ansi += separator(spans) + kCrLf;
+  body.ascii += separator(spans) + kCrLf;
+  add(body, row({"  46 ", " Totals" + blanks(37), " 1103:14 "}));
+  Bulletin expected = onePage(62, spans, body, 48, 46, 54);
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
 }  // namespace
 }  // namespace mdr::e2e::golden
