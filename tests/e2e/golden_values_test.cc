@@ -106,6 +106,22 @@ Bulletin readingsPage(const std::vector<Bulletin>& rows) {
                  static_cast<int>(rows.size()), 24);
 }
 
+// Runs a board of that layout on `log`, its configuration ending in `more`
+// (keys or blocks), and compares both bulletins with the page of `rows`.
+void expectReadings(const std::vector<std::string>& more, const std::vector<std::string>& log,
+                    const std::vector<Bulletin>& rows, const RunOptions& options = {}) {
+  TempDir dir;
+  std::vector<std::string> config = {"LOGNAME = today.log", "BBSNAME = \"Owl\"",
+                                     "SYSOPNAME = \"Al\"", kReadingsLayout};
+  config.insert(config.end(), more.begin(), more.end());
+  RunResult run = runScenario(dir, config, &log, options);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
+  Bulletin expected = readingsPage(rows);
+  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
+  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
 // A log and both bulletins in folders whose names hold blanks, with blanks and
 // tabs around the paths.
 TEST(GoldenValues, PathsWithBlanks) {
@@ -144,100 +160,77 @@ TEST(GoldenValues, PathsWithBlanks) {
 // Four-digit years, or three blanks after the time, put blanks before the
 // name at its usual place: the name starts after them, and $IGNORE knows it.
 TEST(GoldenValues, BlanksBeforeTheName) {
-  TempDir dir;
-  const std::vector<std::string> config = {
-      "LOGNAME = today.log", "BBSNAME = \"Owl\"", "SYSOPNAME = \"Al\"",
-      kReadingsLayout,       "$IGNORE",           "\"Hidden Sysop\"",
-  };
-  const std::vector<std::string> log = {
-      "22-Dec-2026 14:05  Hidden Sysop online at 2400 baud",
-      "22-Dec-2026 14:05  level = 200",
-      "22-Dec-2026 14:40  User offline",
-      "22-Dec-26 15:10   Ada Quill online at 9600 baud",
-      "22-Dec-26 15:10   level = 20",
-      "22-Dec-26 15:30   User offline",
-      "22-Dec-2026 16:00  Gus Hollerith online at 2400 baud",
-      "22-Dec-2026 16:00  Alias : Gus",
-      "22-Dec-2026 16:20  User offline",
-  };
-  RunResult run = runScenario(dir, config, &log);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
-  Bulletin expected = readingsPage({
-      row({nameColumn("Ada Quill"), aliasColumn(""), levelColumn("20"), kToday}),
-      row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("-----"), kToday}),
-  });
-  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+  expectReadings(
+      {"$IGNORE", "\"Hidden Sysop\""},
+      {
+          "22-Dec-2026 14:05  Hidden Sysop online at 2400 baud",
+          "22-Dec-2026 14:05  level = 200",
+          "22-Dec-2026 14:40  User offline",
+          "22-Dec-26 15:10   Ada Quill online at 9600 baud",
+          "22-Dec-26 15:10   level = 20",
+          "22-Dec-26 15:30   User offline",
+          "22-Dec-2026 16:00  Gus Hollerith online at 2400 baud",
+          "22-Dec-2026 16:00  Alias : Gus",
+          "22-Dec-2026 16:20  User offline",
+      },
+      {
+          row({nameColumn("Ada Quill"), aliasColumn(""), levelColumn("20"), kToday}),
+          row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("-----"), kToday}),
+      });
 }
 
 // Today's calls, dated with years since 1900 (126), two digits and four
 // digits. 1000 is a four-digit year and 999 the year 2899, neither of them today.
 TEST(GoldenValues, YearsOfThreeAndFourDigits) {
-  TempDir dir;
-  const std::vector<std::string> config = {
-      "LOGNAME = today.log", "CALLDATE = YES", "BBSNAME = \"Owl\"",
-      "SYSOPNAME = \"Al\"",  kReadingsLayout,
-  };
-  const std::vector<std::string> log = {
-      "22-Dec-126 09:15 Ada Quill online at 2400 baud",
-      "22-Dec-126 09:15 level = 20",
-      "22-Dec-126 09:47 User offline",
-      "22-Dec-26 10:00  Cyril Marsh online at 14400 baud",
-      "22-Dec-26 10:30  User offline",
-      "22-Dec-1000 11:00 Old Timer online at 300 baud",
-      "22-Dec-1000 11:10 User offline",
-      "22-Dec-999 11:30 Far Future online at 300 baud",
-      "22-Dec-999 11:40 User offline",
-      "22-Dec-2026 12:00 Gwen Hollis online at 9600 baud",
-      "22-Dec-2026 12:20 User offline",
-  };
   RunOptions options;
   options.fakeTime = "2026-12-22 13:00:00";
-  RunResult run = runScenario(dir, config, &log, options);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
-  Bulletin expected = readingsPage({
-      row({nameColumn("Ada Quill"), aliasColumn(""), levelColumn("20"), kToday}),
-      row({nameColumn("Cyril Marsh"), aliasColumn(""), levelColumn("-----"), kToday}),
-      row({nameColumn("Gwen Hollis"), aliasColumn(""), levelColumn("-----"), kToday}),
-  });
-  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+  expectReadings(
+      {"CALLDATE = YES"},
+      {
+          "22-Dec-126 09:15 Ada Quill online at 2400 baud",
+          "22-Dec-126 09:15 level = 20",
+          "22-Dec-126 09:47 User offline",
+          "22-Dec-26 10:00  Cyril Marsh online at 14400 baud",
+          "22-Dec-26 10:30  User offline",
+          "22-Dec-1000 11:00 Old Timer online at 300 baud",
+          "22-Dec-1000 11:10 User offline",
+          "22-Dec-999 11:30 Far Future online at 300 baud",
+          "22-Dec-999 11:40 User offline",
+          "22-Dec-2026 12:00 Gwen Hollis online at 9600 baud",
+          "22-Dec-2026 12:20 User offline",
+      },
+      {
+          row({nameColumn("Ada Quill"), aliasColumn(""), levelColumn("20"), kToday}),
+          row({nameColumn("Cyril Marsh"), aliasColumn(""), levelColumn("-----"), kToday}),
+          row({nameColumn("Gwen Hollis"), aliasColumn(""), levelColumn("-----"), kToday}),
+      },
+      options);
 }
 
 // A caller whose alias reads "level = 10" keeps the level the board gave
 // them, so SECURITY leaves them out; an alias line sets no level, a level
 // line with an alias after it still does.
 TEST(GoldenValues, AnAliasCannotSetTheLevel) {
-  TempDir dir;
-  const std::vector<std::string> config = {
-      "LOGNAME = today.log", "SECURITY = 50", "BBSNAME = \"Owl\"",
-      "SYSOPNAME = \"Al\"",  kReadingsLayout,
-  };
-  const std::vector<std::string> log = {
-      "22-Dec-26 09:00  Sneaky Pete online at 2400 baud",
-      "22-Dec-26 09:00  level = 100",
-      "22-Dec-26 09:01  Alias : level = 10",
-      "22-Dec-26 09:30  User offline",
-      "22-Dec-26 10:00  Ada Quill online at 2400 baud",
-      "22-Dec-26 10:00  level = 20",
-      "22-Dec-26 10:01  Alias : Top level = 5",
-      "22-Dec-26 10:30  User offline",
-      "22-Dec-26 11:00  Gus Hollerith online at 2400 baud",
-      "22-Dec-26 11:00  Alias : Gus",
-      "22-Dec-26 11:01  level = 30 Alias : Boss",
-      "22-Dec-26 11:30  User offline",
-  };
-  RunResult run = runScenario(dir, config, &log);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
-  Bulletin expected = readingsPage({
-      row({nameColumn("Ada Quill"), aliasColumn("Top level = 5"), levelColumn("20"), kToday}),
-      row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("30"), kToday}),
-  });
-  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+  expectReadings(
+      {"SECURITY = 50"},
+      {
+          "22-Dec-26 09:00  Sneaky Pete online at 2400 baud",
+          "22-Dec-26 09:00  level = 100",
+          "22-Dec-26 09:01  Alias : level = 10",
+          "22-Dec-26 09:30  User offline",
+          "22-Dec-26 10:00  Ada Quill online at 2400 baud",
+          "22-Dec-26 10:00  level = 20",
+          "22-Dec-26 10:01  Alias : Top level = 5",
+          "22-Dec-26 10:30  User offline",
+          "22-Dec-26 11:00  Gus Hollerith online at 2400 baud",
+          "22-Dec-26 11:00  Alias : Gus",
+          "22-Dec-26 11:01  level = 30 Alias : Boss",
+          "22-Dec-26 11:30  User offline",
+      },
+      {
+          row({nameColumn("Ada Quill"), aliasColumn("Top level = 5"), levelColumn("20"), kToday}),
+          row({nameColumn("Gus Hollerith"), aliasColumn("Gus"), levelColumn("30"), kToday}),
+      });
 }
 
 // ---------------------------------------------------------------------------
@@ -279,73 +272,53 @@ Bulletin totalsBoardRow(const std::string& number, const std::string& name) {
   return b;
 }
 
-Bulletin totalsBoardRows() {
+// Runs the totals board with `keys` added, and compares both bulletins with
+// its page, whose totals row is `totalsAnsi` in the ANSI file.
+void expectTotalsBoard(const std::vector<std::string>& keys, const std::string& totalsAnsi) {
+  TempDir dir;
+  std::vector<std::string> config = {
+      "LOGNAME = today.log",
+      "TOTALS = YES",
+      "BBSNAME = \"Owl\"",
+      "SYSOPNAME = \"Al\"",
+      "CONFIG = 1|1V2R07 1|1A35L07 1|1H4R0A 1|1K2Z0E 1|1L3R07",
+  };
+  config.insert(config.end(), keys.begin(), keys.end());
+  config.insert(config.end(), {"$LABEL", "Z = \"Totals\""});
+  const std::vector<std::string> log = totalsBoardLog();
+  RunResult run = runScenario(dir, config, &log);
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
   Bulletin body;
   add(body, totalsBoardRow("1", "Ada Quill"));
   add(body, totalsBoardRow("2", "Cyril Marsh"));
   add(body, totalsBoardRow("3", "Gwen Hollis"));
   add(body, totalsBoardRow("4", "Gus Hollerith"));
   // The rule above the totals, in the rendition the last row left, (0,0,0,4).
-  body.ansi += separator(kTotalsSpans) + kCrLf;
+  body.ansi += separator(kTotalsSpans) + kCrLf + totalsAnsi;
   body.ascii += separator(kTotalsSpans) + kCrLf;
-  return body;
-}
-
-const std::string kTotalsAscii = kDoubleBar + "  4 " + kBar + " Totals" + blanks(30) + kBar +
-                                 " **** " + kBar + " ** " + kBar + "   4 " + kDoubleBar + kCrLf;
-
-TEST(GoldenValues, TotalsWiderThanTheirColumnsAreStars) {
-  TempDir dir;
-  const std::vector<std::string> config = {
-      "LOGNAME = today.log",
-      "TOTALS = YES",
-      "BBSNAME = \"Owl\"",
-      "SYSOPNAME = \"Al\"",
-      "CONFIG = 1|1V2R07 1|1A35L07 1|1H4R0A 1|1K2Z0E 1|1L3R07",
-      "$LABEL",
-      "Z = \"Totals\"",
-  };
-  const std::vector<std::string> log = totalsBoardLog();
-  RunResult run = runScenario(dir, config, &log);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  Bulletin body = totalsBoardRows();
-  // Each total in its column's colour, the stars too; K is zero-filled, but
-  // its stars are not.
-  body.ansi += kDoubleBar + sgr("37") + "  4 " + sgr("34") + kBar + sgr("37") + " Totals" +
-               blanks(30) + sgr("34") + kBar + sgr("1;32") + " **** " + sgr("0;34") + kBar +
-               sgr("1;36") + " ** " + sgr("0;34") + kBar + sgr("37") + "   4 " + sgr("34") +
-               kDoubleBar + kCrLf;
-  body.ascii += kTotalsAscii;
+  body.ascii += kDoubleBar + "  4 " + kBar + " Totals" + blanks(30) + kBar + " **** " + kBar +
+                " ** " + kBar + "   4 " + kDoubleBar + kCrLf;
   Bulletin expected = onePage(62, kTotalsSpans, body, 6, 4, 24);
   EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
   EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+}
+
+TEST(GoldenValues, TotalsWiderThanTheirColumnsAreStars) {
+  // Each total in its column's colour, the stars too; K is zero-filled, but
+  // its stars are not.
+  expectTotalsBoard({}, kDoubleBar + sgr("37") + "  4 " + sgr("34") + kBar + sgr("37") + " Totals" +
+                            blanks(30) + sgr("34") + kBar + sgr("1;32") + " **** " + sgr("0;34") +
+                            kBar + sgr("1;36") + " ** " + sgr("0;34") + kBar + sgr("37") + "   4 " +
+                            sgr("34") + kDoubleBar + kCrLf);
 }
 
 // With TOTALC the whole totals row, stars and blanks, takes its colour, 1F.
 TEST(GoldenValues, StarsTakeTotalColour) {
-  TempDir dir;
-  const std::vector<std::string> config = {
-      "LOGNAME = today.log",
-      "TOTALS = YES",
-      "TOTALC = 1F",
-      "BBSNAME = \"Owl\"",
-      "SYSOPNAME = \"Al\"",
-      "CONFIG = 1|1V2R07 1|1A35L07 1|1H4R0A 1|1K2Z0E 1|1L3R07",
-      "$LABEL",
-      "Z = \"Totals\"",
-  };
-  const std::vector<std::string> log = totalsBoardLog();
-  RunResult run = runScenario(dir, config, &log);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  Bulletin body = totalsBoardRows();
   const std::string red = sgr("1;41;37");  // from (0,0,0,4) at every column
-  body.ansi += kDoubleBar + red + "  4 " + sgr("0;34") + kBar + red + " Totals" + blanks(30) +
-               sgr("0;34") + kBar + red + " **** " + sgr("0;34") + kBar + red + " ** " +
-               sgr("0;34") + kBar + red + "   4 " + sgr("0;34") + kDoubleBar + kCrLf;
-  body.ascii += kTotalsAscii;
-  Bulletin expected = onePage(62, kTotalsSpans, body, 6, 4, 24);
-  EXPECT_TRUE(sameBytes(expected.ansi, dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(expected.ascii, dir.read("mdr.asc")));
+  expectTotalsBoard({"TOTALC = 1F"},
+                    kDoubleBar + red + "  4 " + sgr("0;34") + kBar + red + " Totals" + blanks(30) +
+                        sgr("0;34") + kBar + red + " **** " + sgr("0;34") + kBar + red + " ** " +
+                        sgr("0;34") + kBar + red + "   4 " + sgr("0;34") + kDoubleBar + kCrLf);
 }
 
 // 46 calls of 23:59 are 66194 minutes online: 1103:14, past the 65535 that
