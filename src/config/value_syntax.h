@@ -1,6 +1,6 @@
 // The three notations that configuration values are written in: blank-free
-// tokens, two-digit colour codes and quoted strings with "@" escapes. Also the
-// keys whose values are layout text or quoted strings.
+// tokens, paths, two-digit colour codes and quoted strings with "@" escapes.
+// Also the keys whose values are layout text or quoted strings.
 #pragma once
 
 #include <string>
@@ -15,6 +15,10 @@ namespace mdr {
 // or `stop` (NUL: to the line end), into `token`. Returns the position of the
 // byte that ended the copy; it holds `stop` when the stop byte was found.
 size_t copyToken(std::string_view line, size_t pos, char stop, std::string& token);
+
+// A path: the text from `pos` up to the first NUL, CR or LF, less the blanks
+// and tabs at its two ends. Blanks inside stay, since folders and files have them.
+std::string readPath(std::string_view line, size_t pos);
 
 // The colour code of the two bytes at `pos`: hexadecimal digits in either case,
 // "00" meaning the context colour. A byte below 16 counts as its own value (the
