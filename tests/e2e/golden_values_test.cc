@@ -48,7 +48,7 @@ Bulletin onePage(int width, std::initializer_list<int> spans, const Bulletin& bo
   const int promptRoom = width - static_cast<int>(prompt.size());
   Bulletin b;
   std::string& a = b.ansi;
-  a = kFileStart + kClearScreen;  // (0,0,0,7)
+  a = kFileStart + kPageStart;  // (0,0,0,7)
   a += sgr("1;44;36") + " " + sgr("32") + "Morvenna Dialup Register v" + sgr("37") + "2.01";
   a += sgr("36") + blanks(width - 48) + sgr("33") + "Ostrander Vielko" + sgr("36") + " ";
   a += sgr("40") + kCrLf;  // (1,0,0,6)
