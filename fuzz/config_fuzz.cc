@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "common/fatal.h"
 #include "common/line_reader.h"
@@ -30,8 +31,20 @@ void checkCells(const mdr::CellString& cells, const char* what) {
     if (cell.attribute == 0) fail(std::string(what) + " holds a cell of attribute 0");
 }
 
+// A path is the rest of its line, less the blanks and tabs at its ends.
+void checkPath(const std::string& path) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!path.empty() && (blank(path.front()) || blank(path.back())))
+    fail("a path that begins or ends with a blank: \"" + path + "\"");
+  if (path.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+    fail("a path that holds a line end or NUL");
+}
+
 void checkSettings(const mdr::Settings& settings) {
   if (settings.logPaths.size() > mdr::kMaxLogs) fail("more than 16 logs");
+  for (const std::string& path : settings.logPaths) checkPath(path);
+  checkPath(settings.ansiPath);
+  checkPath(settings.asciiPath);
   if (!settings.outside.empty() && settings.outside.size() != 18) fail("OUTSIDE not 18 cells");
   if (!settings.inside.empty() && settings.inside.size() != 7) fail("INSIDE not 7 cells");
   checkCells(settings.outside, "OUTSIDE");

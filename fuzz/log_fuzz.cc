@@ -132,6 +132,7 @@ void checkShownTexts(const mdr::CallerRecord& call, size_t logCount) {
   };
   if (!shown(call.name.view(), 79) || !shown(call.alias.view(), 79))
     fail("a name or alias too long or holding a control byte");
+  if (call.name.view().starts_with(' ')) fail("a name that begins with a blank");
   if (!shown(call.ulFile.view(), 12) || !shown(call.dlFile.view(), 12) ||
       !shown(call.lastFile.view(), 12))
     fail("a file name too long or holding a control byte");

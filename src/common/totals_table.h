@@ -1,5 +1,6 @@
-// Running sums over the calls shown, printed by the totals row. 16-bit and
-// wrapping, like the counters they add up.
+// Running sums over the calls shown, printed by the totals row. 32-bit, so
+// that a long listing's total time does not wrap at 65,535 minutes; they
+// wrap only past 2^32.
 #pragma once
 
 #include <array>
@@ -10,21 +11,20 @@
 namespace mdr {
 
 struct TotalsTable {
-  std::array<uint16_t, 26> customTotals{};
-  uint16_t pageTotal = 0;
-  uint16_t enteredTotal = 0;
-  uint16_t downloadTotal = 0;
-  uint16_t uploadTotal = 0;
-  uint16_t minuteTotal = 0;
+  std::array<uint32_t, 26> customTotals{};
+  uint32_t pageTotal = 0;
+  uint32_t enteredTotal = 0;
+  uint32_t downloadTotal = 0;
+  uint32_t uploadTotal = 0;
+  uint32_t minuteTotal = 0;
 
   void add(const CallerRecord& call, uint16_t minutesOnline) {
-    downloadTotal = static_cast<uint16_t>(downloadTotal + call.dlCount);
-    uploadTotal = static_cast<uint16_t>(uploadTotal + call.ulCount);
-    pageTotal = static_cast<uint16_t>(pageTotal + call.pageCount);
-    enteredTotal = static_cast<uint16_t>(enteredTotal + call.enteredCount);
-    minuteTotal = static_cast<uint16_t>(minuteTotal + minutesOnline);
-    for (size_t k = 0; k < customTotals.size(); ++k)
-      customTotals[k] = static_cast<uint16_t>(customTotals[k] + call.customHits[k]);
+    downloadTotal += call.dlCount;
+    uploadTotal += call.ulCount;
+    pageTotal += call.pageCount;
+    enteredTotal += call.enteredCount;
+    minuteTotal += minutesOnline;
+    for (size_t k = 0; k < customTotals.size(); ++k) customTotals[k] += call.customHits[k];
   }
 };
 

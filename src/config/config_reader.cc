@@ -19,7 +19,7 @@ std::string tokenOf(std::string_view value) {
 
 void applyLogName(Settings& settings, std::string_view value) {
   if (settings.logPaths.size() >= kMaxLogs) throw FatalError::tooManyLogs();
-  settings.logPaths.push_back(tokenOf(value));
+  settings.logPaths.push_back(readPath(value, 0));
   if (!settings.multiNode && settings.logPaths.size() > 1) {
     // With /LOG= the command line's log stays the only one.
     if (!settings.logOnCommandLine) throw FatalError::multipleLogNames();
@@ -30,7 +30,7 @@ void applyLogName(Settings& settings, std::string_view value) {
 // MDRANSI and MDRASCII fill their path only when the command line left it empty;
 // NONE switches the bulletin off, whichever of the two set the path.
 void applyOutputPath(std::string& path, bool& enabled, std::string_view value) {
-  if (path.empty()) path = tokenOf(value);
+  if (path.empty()) path = readPath(value, 0);
   if (upperCase(path) == "NONE") enabled = false;
 }
 
@@ -99,7 +99,8 @@ void applyKeyLine(Settings& settings, std::string_view line, uint16_t lineNumber
   if (handleNameOrLayout(settings, key, line, valuePos)) return;
   if (handleBorder(settings, key, line, valuePos)) return;
 
-  // Paths keep their case; every other value is read in upper case.
+  // Paths keep their case and their blanks; every other value is read in
+  // upper case.
   std::string_view value = line.substr(valuePos);
   std::string upperValue = upperCase(value);
   if (key == "LOGNAME") {

@@ -134,6 +134,13 @@ TEST(ConfigReader, LogNamesWithMultiNodeAndTheCommandLine) {
   Outcome multi = readConfig(std::string(kLayout) +
                              "LOGNAME = Node1.log\r\nMULTINODE = YES\r\nLOGNAME = node2.LOG\r\n");
   EXPECT_EQ(multi.settings.logPaths, (std::vector<std::string>{"Node1.log", "node2.LOG"}));
+  Outcome blanks = readConfig(std::string(kLayout) +
+                              "LOG NAME =\tNode Logs/node 1.log  \r\n"
+                              "MDRANSI = Out Box/today's callers.ans\r\n"
+                              "MDRASCII =  Out Box/callers # plain\r\n");
+  EXPECT_EQ(blanks.settings.logPaths, std::vector<std::string>{"Node Logs/node 1.log"});
+  EXPECT_EQ(blanks.settings.ansiPath, "Out Box/today's callers.ans");
+  EXPECT_EQ(blanks.settings.asciiPath, "Out Box/callers # plain");
 
   Settings fromCommandLine;
   fromCommandLine.logPaths = {"cmd.log"};
@@ -157,6 +164,11 @@ TEST(ConfigReader, NoneSwitchesAnOutputOffWhoeverSetThePath) {
   EXPECT_FALSE(none.settings.ansiEnabled);
   EXPECT_TRUE(none.settings.asciiEnabled);
   EXPECT_EQ(none.settings.asciiPath, "Bulletin.Asc");
+  // A path keeps its inner blanks, so NONE written with blanks names a file.
+  Outcome spaced = readConfig(std::string(kLayout) + "MDRANSI = \tNone \r\nMDRASCII = N O N E\r\n");
+  EXPECT_FALSE(spaced.settings.ansiEnabled);
+  EXPECT_TRUE(spaced.settings.asciiEnabled);
+  EXPECT_EQ(spaced.settings.asciiPath, "N O N E");
 
   Settings commandLineNone;
   commandLineNone.ansiPath = "NONE";

@@ -16,6 +16,15 @@ size_t copyToken(std::string_view line, size_t pos, char stop, std::string& toke
   return pos;
 }
 
+std::string readPath(std::string_view line, size_t pos) {
+  size_t end = pos;
+  while (end < line.size() && !isLineEndByte(line[end])) ++end;
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (pos < end && isBlank(line[pos])) ++pos;
+  while (end > pos && isBlank(line[end - 1])) --end;
+  return std::string(line.substr(pos, end - pos));
+}
+
 size_t findQuote(std::string_view line, size_t pos) {
   return pos < line.size() ? line.find('"', pos) : std::string_view::npos;
 }

@@ -1,6 +1,6 @@
 // The three notations that configuration values are written in: blank-free
-// tokens, two-digit colour codes and quoted strings with "@" escapes. Also the
-// keys whose values are layout text or quoted strings.
+// tokens, paths, two-digit colour codes and quoted strings with "@" escapes.
+// Also the keys whose values are layout text or quoted strings.
 #pragma once
 
 #include <string>
@@ -16,6 +16,10 @@ namespace mdr {
 // or `stop` (NUL: to the line end), into `token`. Returns the position of the
 // byte that ended the copy; it holds `stop` when the stop byte was found.
 size_t copyToken(std::string_view line, size_t pos, char stop, std::string& token);
+
+// A path: the text from `pos` up to the first NUL, CR or LF, less the blanks
+// and tabs at its two ends. Blanks inside stay, since folders and files have them.
+std::string readPath(std::string_view line, size_t pos);
 
 // How long a colour code inside a quoted string holds.
 enum class ColourReach {

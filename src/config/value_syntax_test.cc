@@ -19,6 +19,25 @@ TEST(CopyToken, DropsBlanksAndStopsAtTheStopOrLineEnd) {
   EXPECT_EQ(copyToken("no equals", 0, '=', token), 9u);
 }
 
+TEST(ReadPath, KeepsInnerBlanksAndDropsThoseAtTheEnds) {
+  const std::pair<std::string_view, std::string> cases[] = {
+      {" Node Logs/node 1.log \t\r\n", "Node Logs/node 1.log"},
+      {"\t C:\\BBS\\Node Logs\\NODE1.LOG", "C:\\BBS\\Node Logs\\NODE1.LOG"},
+      {"a\t b", "a\t b"},
+      {"   \r\n", ""},
+      {"", ""},
+      // Nothing else is special: a comment or quotes are part of the path.
+      {" mdr.ans # today's\n", "mdr.ans # today's"},
+      {" \"My Files/mdr.ans\" ", "\"My Files/mdr.ans\""},
+      // The first line end or NUL ends it.
+      {"one\rtwo", "one"},
+      {std::string_view("a b \0c", 6), "a b"},
+  };
+  for (const auto& [text, path] : cases)
+    EXPECT_EQ(readPath(text, 0), path) << ::testing::PrintToString(std::string(text));
+  EXPECT_EQ(readPath("LOGNAME = x y", 9), "x y");
+}
+
 TEST(ColourCode, HexadecimalInEitherCaseWith00AsContext) {
   const std::pair<const char*, Attribute> cases[] = {
       {"1F", 0x1F},           {"1f", 0x1F}, {"4E", 0x4E},

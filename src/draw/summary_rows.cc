@@ -90,6 +90,9 @@ void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const P
     if (letter == 'A') {
       if (const CellString* label = context.stores.labels.at(kTotalsLabelSlot)) cells = *label;
     } else {
+      // A day's totals outgrow columns sized for one call, and a total cut to
+      // its column would show a wrong number.
+      if (text.size() > field.width) text.assign(field.width, '*');
       cells = toCellString(text, colour);
     }
     // An empty total is blank, never a row of zeros.

@@ -24,6 +24,11 @@ Classified LineClassifier::classifyBodyLine(std::string_view line) const {
   bodyTexts_.scan(line, matches);
   if (matches.found == 0) return {};
   size_t first = static_cast<size_t>(std::countr_zero(matches.found));
+  // Callers choose their own alias: a "level =" inside it sets no level.
+  constexpr size_t kLevelText = 0, kAliasText = 1;
+  if (first == kLevelText && (matches.found & (1u << kAliasText)) &&
+      matches.first[kAliasText] < matches.first[kLevelText])
+    first = kAliasText;
   size_t kind = first + 1;
   if (kind > static_cast<size_t>(BodyLine::kHeader)) kind = static_cast<size_t>(BodyLine::kHeader);
   return {static_cast<BodyLine>(kind), matches.first[first]};

@@ -10,7 +10,9 @@
 
 namespace mdr {
 
-// The body tests in the order they are tried: the first text a line holds decides.
+// The body tests in the order they are tried: the first text a line holds
+// decides, except that a line with "Alias :" before its first "level =" is an
+// alias line.
 enum class BodyLine : uint8_t {
   kNone,
   kLevel,        // "level ="

@@ -1,5 +1,6 @@
 #include "log/log_parser.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "common/bytes.h"
@@ -25,11 +26,13 @@ size_t skipScanSpace(std::string_view line, size_t pos) {
   return pos;
 }
 
+// The year of a header's year number, tested as read, before it is cut to
+// 16 bits. A four-digit year stays as written. Below that, 50 and below are
+// this century and the rest count from 1900, which also reads the years since
+// 1900 of software that writes 2026 as 126.
 uint16_t yearOf(uint32_t number) {
-  // Two-digit years: 50 and below are this century. A four-digit year stays as written.
-  if (number <= 50) return static_cast<uint16_t>(number + 2000);
-  if (number < 100) return static_cast<uint16_t>(number + 1900);
-  return static_cast<uint16_t>(number);
+  if (number >= 1000) return static_cast<uint16_t>(number);
+  return static_cast<uint16_t>(number <= 50 ? number + 2000 : number + 1900);
 }
 
 // 1..12 for the months' names, exactly as written; 0 for anything else.
@@ -146,10 +149,15 @@ void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& rec
   }
   scanHeaderDate(line, record);
   scanTimeWord(line, record.onHour, record.onMin);
-  if (mark.marker > kNameOffset)
-    record.name.assignShown(upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset)));
-  else
+  if (mark.marker > kNameOffset) {
+    // Four-digit years, or one blank more after the time, move the name to
+    // the right; the blanks before it are not part of it.
+    std::string_view name = upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset));
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    record.name.assignShown(name);
+  } else {
     record.name.clear();
+  }
 }
 
 bool LogParser::takeFileName(std::string_view line, size_t position, FieldText<13>& destination,

@@ -68,8 +68,21 @@ TEST(LogParser, HeaderFields) {
 }
 
 TEST(LogParser, YearsAndMonths) {
-  const std::pair<const char*, uint16_t> years[] = {{"50", 2050}, {"51", 1951},   {"93", 1993},
-                                                    {"00", 2000}, {"2026", 2026}, {"100", 100}};
+  const std::pair<const char*, uint16_t> years[] = {
+      {"50", 2050},
+      {"51", 1951},
+      {"93", 1993},
+      {"00", 2000},
+      {"2026", 2026},
+      {"126", 2026},  // years since 1900
+      {"100", 2000},
+      {"999", 2899},
+      {"1000", 1000},
+      // Tested as read, before it is cut to 16 bits: 65636 is no year below
+      // 1000, so it keeps its low bits, 100.
+      {"65636", 100},
+      {"66536", 1000},
+      {"-1", 65535}};
   for (const auto& [written, year] : years) {
     auto calls =
         callsOf(std::string("01-Mar-") + written + " 10:00  Somebody Else online at 300\n");
@@ -101,6 +114,23 @@ TEST(LogParser, HeadersWithoutADate) {
   EXPECT_EQ(calls[2].name.view(), "");
 }
 
+TEST(LogParser, BlanksBeforeTheNameAreNotPartOfIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"22-Dec-2026 14:05  Hidden Sysop online at 2400", "Hidden Sysop"},
+      {"22-Dec-26 14:05   Ada Quill online at 2400", "Ada Quill"},
+      {"22-Dec-26 14:05  Ada  Quill  online at 2400", "Ada  Quill "},  // the rest stays
+      {"22-Dec-2026 14:05      online at 2400", ""},
+      {"22-Dec-26 14:05  \tTabbed online at 2400", "?Tabbed"},  // only blanks go
+      // The blanks go first, then the name is cut to its 79 characters.
+      {"22-Dec-26 14:05     " + std::string(85, 'n') + " online at 2400", std::string(79, 'n')},
+  };
+  for (const auto& [header, name] : cases) {
+    auto calls = callsOf(header + "\nUser offline\n");
+    ASSERT_EQ(calls.size(), 1u) << header;
+    EXPECT_EQ(calls[0].name.view(), name) << header;
+  }
+}
+
 TEST(LogParser, BodyLinesAndTheirPrecedence) {
   CallerRecord call = oneCall(
       "22-Dec-26 14:05  level = 20 entered on board\r\n"
@@ -121,6 +151,15 @@ TEST(LogParser, BodyLinesAndTheirPrecedence) {
   EXPECT_TRUE(call.lastWasUpload);
   EXPECT_EQ(call.pageCount, 1);
   EXPECT_EQ(call.outcome, 'G');
+}
+
+TEST(LogParser, AnAliasCannotSetTheLevel) {
+  CallerRecord call = oneCall("level = 100\nAlias : level = 10\n");
+  EXPECT_EQ(call.level, 100);
+  EXPECT_EQ(call.alias.view(), "level = 10");
+  call = oneCall("Alias : Gus\nlevel = 30 Alias : Boss\n");
+  EXPECT_EQ(call.level, 30);
+  EXPECT_EQ(call.alias.view(), "Gus");
 }
 
 TEST(LogParser, OutcomeLettersUnderTheDefaultRating) {

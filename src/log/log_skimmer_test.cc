@@ -19,6 +19,8 @@ std::string randomLog(std::mt19937& random, size_t lines) {
   static const char* const kFragments[] = {
       "22-Dec-26 14:05  ",
       "05-jan-93 9:7 ",
+      "22-Dec-2026 14:05  ",
+      "22-Dec-126 14:05 ",
       "Ada Byteworth",
       " online at 2400 baud",
       " online from local",
@@ -33,6 +35,7 @@ std::string randomLog(std::mt19937& random, size_t lines) {
       "SysOp hung-up",
       "Re-Entering",
       "Alias : Ada",
+      "Alias : level = 90",
       "entered on board",
       "Download-Z C:\\A.ZIP",
       "Upload-Z   C:\\B.REP",

@@ -45,6 +45,7 @@ std::string randomLog(std::mt19937& random, int calls) {
       "Download-Z C:\\A.ZIP\r\n", "Upload-Z   C:\\B.QWK\r\n",
       "Door game opened\r\n",     "Message entered on board 2\r\n",
       "Sysop paged\r\n",          "Invalid pass\r\n",
+      "Alias : level = 10\r\n",
   };
   static const char* const kEnds[] = {
       "User offline (Carrier lost)\r\n",
@@ -54,17 +55,21 @@ std::string randomLog(std::mt19937& random, int calls) {
       "",
       "User offline\r\n",
   };
+  // A year in two digits, since 1900, or in four digits, which moves the name.
+  static const char* const kYears[] = {"26", "126", "2026"};
   std::string log;
   int minute = static_cast<int>(random() % 60);
   for (int i = 0; i < calls; ++i) {
     int day = 20 + static_cast<int>(random() % 3);
+    const char* year = kYears[random() % 3];
     char header[64];
-    std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:%02d  ", day, 8 + i / 6, minute);
+    std::snprintf(header, sizeof header, "%02d-Dec-%s %02d:%02d  ", day, year, 8 + i / 6, minute);
     log += header;
     log += kNames[random() % 4];
     log += random() % 8 == 0 ? " online from local console\r\n" : " online at 9600 baud\r\n";
-    for (int body = static_cast<int>(random() % 5); body > 0; --body) log += kBodies[random() % 10];
-    std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:%02d  ", day, 9 + i / 6, minute);
+    for (int body = static_cast<int>(random() % 5); body > 0; --body)
+      log += kBodies[random() % std::size(kBodies)];
+    std::snprintf(header, sizeof header, "%02d-Dec-%s %02d:%02d  ", day, year, 9 + i / 6, minute);
     log += header;
     log += kEnds[random() % 6];
     minute = (minute + 7) % 60;

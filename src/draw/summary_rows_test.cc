@@ -1,0 +1,72 @@
+#include "draw/summary_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace mdr {
+namespace {
+
+class TotalsRow : public ::testing::Test {
+ protected:
+  // The totals line alone, without the rule above it, in the ASCII file.
+  std::string draw(const std::string& layoutText) {
+    fillDefaults(settings_);
+    ColumnLayout layout(layoutText);
+    OutputStreams out(settings_);
+    out.openInMemory();
+    RowBuffers buffers;
+    drawTotalsRow(RowContext{settings_, layout, stores_, out, buffers}, totals_, page_);
+    ansi_ = out.ansiText();
+    std::string ascii = out.asciiText();
+    return ascii.substr(ascii.find("\r\n") + 2);
+  }
+  Settings settings_;
+  TextStores stores_;
+  TotalsTable totals_;
+  PageState page_;
+  std::string ansi_;
+};
+
+TEST_F(TotalsRow, ATotalWiderThanItsColumnIsStars) {
+  struct Case {
+    const char* layout;
+    unsigned total;     // every total, and the count of calls shown
+    const char* shown;  // between the row's edges
+  };
+  const Case cases[] = {
+      {"1|1K2R0E", 108, " ** "},
+      {"1|1K3R0E", 108, " 108 "},
+      // Stars fill the column whatever its alignment: no zeros before them.
+      {"1|1K2Z0E", 108, " ** "},
+      {"H4R0A", 1800, "****"},
+      {"H5R0A", 1800, "30:00"},
+      {"H4C0A", 599, "9:59"},
+      {"L1C07", 10, "*"},
+      {"O2L07", 100, "**"},
+      {"T2R07", 99, "99"},
+      {"V1R07", 12, "*"},
+      {"a2R07", 345, "**"},
+      {"K0R07", 5, ""},
+      // The name column's label is cut, as in every row; no total, no stars.
+      {"A3L07", 1000, "Tot"},
+      {"B2R07", 1000, "  "},
+  };
+  stores_.labels.slots[25] = toCellString("Totals", kContextColour);
+  for (const Case& c : cases) {
+    totals_.downloadTotal = totals_.uploadTotal = totals_.pageTotal = totals_.enteredTotal =
+        totals_.minuteTotal = totals_.customTotals[0] = c.total;
+    page_.shownCount = c.total;
+    EXPECT_EQ(draw(c.layout), "\xBA" + std::string(c.shown) + "\xBA\r\n") << c.layout;
+  }
+}
+
+TEST_F(TotalsRow, StarsTakeTheColourTheTotalWouldHave) {
+  totals_.downloadTotal = 108;
+  draw("1|1K2R0E");
+  EXPECT_NE(ansi_.find("\xBA\x1B[1;36m ** \x1B[0;34m\xBA"), std::string::npos) << ansi_;
+  settings_.totalColour = 0x1F;
+  draw("1|1K2R0E");
+  EXPECT_NE(ansi_.find("\xBA\x1B[1;41;37m ** \x1B[0;34m\xBA"), std::string::npos) << ansi_;
+}
+
+}  // namespace
+}  // namespace mdr
