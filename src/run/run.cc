@@ -110,7 +110,7 @@ void Run::finish(const char* message) {
 }
 
 void Run::runToEnd() {
-  readCommandLine(parameters_, environment_.programDirectory, settings_, console_);
+  if (!readCommandLine(parameters_, environment_.programDirectory, settings_, console_)) return;
   readConfiguration();
 
   if (settings_.height < 5)

@@ -43,6 +43,21 @@ TEST(Console, TheRuleIsBoxDrawingOnlyInATerminalThatShowsUtf8) {
   }
 }
 
+TEST(Console, TheUsageTextIsUnderlinedInBoxDrawingToo) {
+  MDR_SKIP_UNDER_LAUNCHER("a pseudo-terminal");
+  TempDir dir;
+  RunOptions options;
+  options.terminal = true;
+  options.environment = {"LC_ALL=C.UTF-8"};
+  RunResult run = runMdr(dir.path(), {"--help"}, options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output.find('\xC4'), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\n\nValid Parameters\n" + boxDrawingRule(16) +
+                            "\n  /CNF=<configname> [defaults to MDR-201.CNF]\n"),
+            std::string::npos)
+      << run.output;
+}
+
 TEST(Console, AWholeRunInATerminalWritesTheSameBulletins) {
   MDR_SKIP_UNDER_LAUNCHER("a pseudo-terminal");
   TempDir dir;
