@@ -5,8 +5,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
 
 install(TARGETS mdr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 mdr_install_man_page(${PROJECT_SOURCE_DIR}/docs/mdr.1)
-install(FILES README.md docs/configuration.md docs/log-format.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents keep the places they have in the source tree (the README on
+# top, docs/ and examples/ beside it), so every path that one names holds.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB MDR_DOCUMENTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${MDR_DOCUMENTS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # The example board, to copy and start from; its bulletins are not shipped.
 install(FILES examples/mdr-201.cnf examples/node1.log examples/node2.log examples/node3.log
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

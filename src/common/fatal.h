@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/console.h"
+
 namespace mdr {
 
 // The error numbers; the exit status is 256 minus the number.
@@ -109,6 +111,9 @@ class FatalError : public std::runtime_error {
 
 // What the user sees: "\nMDR Error N: " and the message with its arguments.
 std::string fatalMessage(const FatalError& error);
+// The same on the console: the text the message quotes (a path, a line of the
+// configuration file) is the user's, and is printed exactly as it was given.
+void printFatalMessage(const FatalError& error, Console& console);
 
 // The process exit status for an error code: its low 8 bits.
 inline int exitStatusFor(int code) {

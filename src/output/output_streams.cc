@@ -27,7 +27,7 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
     throw FatalError::cannotAllocateBuffer(settings_.bufferSize, label);
   }
   stream.open = true;
-  console.print(std::string(message) + path + "\n");
+  console.printPathLine(message, path);
   stream.buffer.push('\x05');
 }
 

@@ -39,10 +39,16 @@ void printUsage(Console& console) {
                 "  /ANS=<ansiname>   [defaults to MDR.ANS]\n\n");
 }
 
-void readCommandLine(const std::vector<std::string>& parameters,
+bool readCommandLine(const std::vector<std::string>& parameters,
                      const std::string& programDirectory, Settings& settings, Console& console) {
   printBanner(console);
   settings.configPath = programDirectory + "mdr-201.cnf";
+  // The usual spellings, alone and exactly so; "-help" or "/?" are still bad parameters.
+  if (parameters.size() == 1 && parameters[0] == "--version") return false;
+  if (parameters.size() == 1 && parameters[0] == "--help") {
+    printUsage(console);
+    return false;
+  }
   if (parameters.size() > kMaxParameters) {
     printUsage(console);
     throw FatalError::tooManyParameters(static_cast<uint16_t>(parameters.size()));
@@ -72,6 +78,7 @@ void readCommandLine(const std::vector<std::string>& parameters,
       throw FatalError::invalidParameter(position, upper.substr(0, 4));
     }
   }
+  return true;
 }
 
 std::string programDirectory(const char* argument0) {

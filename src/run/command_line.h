@@ -15,7 +15,9 @@ void printUsage(Console& console);
 
 // Prints the banner, sets the default configuration path in `programDirectory`
 // and applies the parameters. Errors -13 and -14, each after the usage text.
-void readCommandLine(const std::vector<std::string>& parameters,
+// Returns false when the only parameter asks for the usage text ("--help")
+// or the banner alone ("--version"): both are printed, and the run is done.
+bool readCommandLine(const std::vector<std::string>& parameters,
                      const std::string& programDirectory, Settings& settings, Console& console);
 
 // The directory of the running program with its closing separator, or the

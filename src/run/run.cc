@@ -52,7 +52,7 @@ class Run {
     } catch (const FatalError& error) {
       // The bulletins of the earlier run stay as they were.
       if (outputs_) outputs_->discard();
-      console_.print(fatalMessage(error));
+      printFatalMessage(error, console_);
       return exitStatusFor(error.code());
     }
   }
@@ -87,7 +87,7 @@ class Run {
 void Run::readConfiguration() {
   LineReader config(kConfigBlock);
   if (!config.open(settings_.configPath)) throw FatalError::cannotOpenConfig(settings_.configPath);
-  console_.print("Configuration File : " + settings_.configPath + "\n");
+  console_.printPathLine("Configuration File : ", settings_.configPath);
   if (std::optional<std::string> header = readKeySection(config, settings_))
     readStringBlocks(config, std::move(*header), stores_);
 }
@@ -109,7 +109,7 @@ void Run::finish(const char* message) {
 }
 
 void Run::runToEnd() {
-  readCommandLine(parameters_, environment_.programDirectory, settings_, console_);
+  if (!readCommandLine(parameters_, environment_.programDirectory, settings_, console_)) return;
   readConfiguration();
 
   if (settings_.height < 5) throw FatalError::heightTooSmall(settings_.height);
@@ -126,9 +126,9 @@ void Run::runToEnd() {
   PageFrame frame(rows, tableWidth);
 
   const auto& logs = settings_.logPaths;
-  console_.print(std::string("System Log File") + (logs.size() > 1 ? 's' : ' ') + "   : " +
-                 logs.front() + "\n");
-  for (size_t i = 1; i < logs.size(); ++i) console_.print(std::string(21, ' ') + logs[i] + "\n");
+  console_.printPathLine(logs.size() > 1 ? "System Log Files   : " : "System Log File    : ",
+                         logs.front());
+  for (size_t i = 1; i < logs.size(); ++i) console_.printPathLine(std::string(21, ' '), logs[i]);
 
   ParserOptions options;
   options.ignoreQwk = settings_.ignoreQwk;

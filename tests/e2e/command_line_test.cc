@@ -56,6 +56,12 @@ TEST(CommandLine, InvalidParameters) {
       {{"/ANS=x", "/log"}, "Invalid parameter 2: \"/log\"\n"},
       {{"/xyz=file.txt"}, "Invalid parameter 1: \"/XYZ\"\n"},
       {{"/CNF=a", "/ASC=b", "-Ans=c", "/abc=Lower"}, "Invalid parameter 4: \"/ABC\"\n"},
+      // Only "--help" and "--version", alone and exactly so, are not parameters.
+      {{"-help"}, "Invalid parameter 1: \"-help\"\n"},
+      {{"/?"}, "Invalid parameter 1: \"/?\"\n"},
+      {{"--HELP"}, "Invalid parameter 1: \"--HELP\"\n"},
+      {{"--version", "/CNF=mdr-201.cnf"}, "Invalid parameter 1: \"--version\"\n"},
+      {{"/CNF=mdr-201.cnf", "--help"}, "Invalid parameter 2: \"--help\"\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -81,8 +87,10 @@ TEST(CommandLine, SwitchesInAnyCaseAndPathsAsTyped) {
   EXPECT_TRUE(dir.exists("out.asc"));
 }
 
-TEST(CommandLine, TheDefaultConfigurationLivesBesideTheProgram) {
-  TempDir dir;
+// Runs, in dir/work, a copy of the program in dir/bin beside a configuration
+// whose log is dir/work/system.log.
+RunResult runCopyBesideItsConfiguration(const TempDir& dir,
+                                        const std::vector<std::string>& parameters) {
   std::filesystem::path copy = dir.file("bin") / std::filesystem::path(testProgram()).filename();
   std::filesystem::create_directories(dir.file("bin"));
   std::filesystem::copy_file(testProgram(), copy);
@@ -91,10 +99,16 @@ TEST(CommandLine, TheDefaultConfigurationLivesBesideTheProgram) {
   // The copy is not the program under test by name, so its launcher is spelled out.
   std::vector<std::string> words = testLauncher();
   words.push_back(copy.string());
+  words.insert(words.end(), parameters.begin(), parameters.end());
   RunOptions options;
   options.program = words.front();
-  RunResult run =
-      runMdr(dir.file("work"), std::vector<std::string>(words.begin() + 1, words.end()), options);
+  return runMdr(dir.file("work"), std::vector<std::string>(words.begin() + 1, words.end()),
+                options);
+}
+
+TEST(CommandLine, TheDefaultConfigurationLivesBesideTheProgram) {
+  TempDir dir;
+  RunResult run = runCopyBesideItsConfiguration(dir, {});
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   // The Windows build names the folder the Windows way.
   std::string expected =
@@ -103,6 +117,33 @@ TEST(CommandLine, TheDefaultConfigurationLivesBesideTheProgram) {
   EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
   EXPECT_TRUE(dir.exists("work/mdr.ans"));
   EXPECT_TRUE(dir.exists("work/mdr.asc"));
+}
+
+// The banner as the program prints it: what stands before an error's message.
+std::string banner() {
+  TempDir dir;
+  std::string output = runMdr(dir.path(), {"/CNF=missing.cnf"}).output;
+  return output.substr(0, output.find("\nMDR Error"));
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndReadNothing) {
+  const std::string expectedBanner = banner();
+  ASSERT_TRUE(endsWith(expectedBanner, "\n\n")) << expectedBanner;
+  const struct {
+    std::string parameter;
+    std::string output;
+  } cases[] = {
+      {"--help", expectedBanner + kUsage},
+      {"--version", expectedBanner},
+  };
+  for (const auto& c : cases) {
+    // Beside a configuration that a run would read and make bulletins from.
+    TempDir dir;
+    RunResult run = runCopyBesideItsConfiguration(dir, {c.parameter});
+    EXPECT_EQ(run.exitStatus, 0) << c.parameter;
+    EXPECT_EQ(run.output, c.output) << c.parameter;
+    EXPECT_FALSE(dir.exists("work/mdr.ans") || dir.exists("work/mdr.asc")) << c.parameter;
+  }
 }
 
 }  // namespace

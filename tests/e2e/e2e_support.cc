@@ -2,8 +2,10 @@
 
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,9 +95,18 @@ namespace {
 // One start of the command; what the launcher writes to standard error is
 // passed on to ours and kept, so that a failure of the launcher can be told apart.
 RunResult runOnce(const std::filesystem::path& directory, std::vector<std::string> command,
-                  std::vector<std::string> environment, std::string& launcherErrors) {
+                  std::vector<std::string> environment, bool terminal,
+                  std::string& launcherErrors) {
+  // [0] is read here, [1] is the child's standard output.
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  if (terminal) {
+    struct termios raw {};
+    cfmakeraw(&raw);
+    if (openpty(&pipeEnds[0], &pipeEnds[1], nullptr, &raw, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+  } else if (pipe(pipeEnds) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   FILE* errors = std::tmpfile();
   if (errors == nullptr) throw std::runtime_error("tmpfile failed");
   pid_t child = fork();
@@ -121,7 +132,7 @@ RunResult runOnce(const std::filesystem::path& directory, std::vector<std::strin
   for (;;) {
     ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got <= 0) break;  // a terminal's end, once the child has closed it, reads as EIO
     result.output.append(chunk, static_cast<size_t>(got));
   }
   close(pipeEnds[0]);
@@ -166,11 +177,16 @@ RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::
   // sanitizer setting that tolerates the preloaded library coming first.
   std::vector<std::string> environment;
   std::string asanOptions = "ASAN_OPTIONS=";
+  auto replaced = [&](const std::string& setting) {
+    std::string name = setting.substr(0, setting.find('=') + 1);
+    return std::any_of(options.environment.begin(), options.environment.end(),
+                       [&](const std::string& added) { return added.rfind(name, 0) == 0; });
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string setting(*entry);
     if (setting.rfind("ASAN_OPTIONS=", 0) == 0)
       asanOptions = setting;
-    else
+    else if (!replaced(setting))
       environment.push_back(setting);
   }
   if (options.fakeTime) asanOptions += ":verify_asan_link_order=0";
@@ -178,10 +194,10 @@ RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
 
   std::string launcherErrors;
-  RunResult result = runOnce(directory, command, environment, launcherErrors);
+  RunResult result = runOnce(directory, command, environment, options.terminal, launcherErrors);
   for (int retry = 0; retry < 3 && launcherLostItsServer(result, launcherErrors); ++retry) {
     std::cerr << "(the launcher lost its server; starting the program again)\n";
-    result = runOnce(directory, command, environment, launcherErrors);
+    result = runOnce(directory, command, environment, options.terminal, launcherErrors);
   }
   return result;
 }

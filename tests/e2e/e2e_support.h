@@ -58,8 +58,12 @@ struct RunOptions {
   // The program to start; the program under test by default, which starts
   // through the launcher when one is set.
   std::string program = testProgram();
-  // Extra environment settings (NAME=value) for the child.
+  // Extra environment settings (NAME=value) for the child; each replaces
+  // an inherited setting of the same name.
   std::vector<std::string> environment;
+  // Standard output is a pseudo-terminal (one that passes the bytes on
+  // unchanged) instead of a pipe.
+  bool terminal = false;
 };
 
 struct RunResult {
