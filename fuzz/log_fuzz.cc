@@ -3,6 +3,8 @@
 // What must hold, as the run relies on it:
 //  - the skimmer of the counting pass reads every call as the parser does, in
 //    the fields it promises, and leaves each call where the parser does;
+//  - every call moves the reader on: a call that the next header cuts short
+//    steps back over that header only;
 //  - the merge delivers the calls a plain merge of the logs read one by one
 //    gives, and after a rewind delivers them again, field for field, even when
 //    the logs have grown between the passes, as a busy board's do;
@@ -148,6 +150,7 @@ void compareReaders(const mdr::LogParser& parser, const mdr::LogSkimmer& skimmer
   mdr::CallerRecord parsedCall = mdr::startOfRunRecord(static_cast<uint8_t>(node));
   mdr::CallerRecord skimmedCall = parsedCall;
   for (size_t calls = 0;; ++calls) {
+    const uint64_t start = parsed.position();
     bool found = parser.readCall(parsed, parsedCall);
     if (skimmer.readCall(skimmed, skimmedCall) != found)
       fail("the skimmer and the parser disagree on whether call " + std::to_string(calls + 1) +
@@ -157,6 +160,9 @@ void compareReaders(const mdr::LogParser& parser, const mdr::LogSkimmer& skimmer
            std::to_string(node) + " at " + std::to_string(skimmed.position()) + ", the parser at " +
            std::to_string(parsed.position()));
     if (!found) return;
+    if (parsed.position() <= start)
+      fail("call " + std::to_string(calls + 1) + " of node " + std::to_string(node) +
+           " ends where it starts");
     if (skimmedFields(skimmedCall, withLevel) != skimmedFields(parsedCall, withLevel))
       fail("the skimmer reads call " + std::to_string(calls + 1) + " of node " +
            std::to_string(node) + " otherwise than the parser");

@@ -7,6 +7,7 @@ namespace mdr {
 
 bool LineReader::open(const std::string& path) {
   begin_ = end_ = nextNul_ = 0;
+  forgetPiece();
   bufferOffset_ = 0;
   atEnd_ = false;
   if (!file_.open(path)) return false;
@@ -16,6 +17,7 @@ bool LineReader::open(const std::string& path) {
 
 bool LineReader::rewind(uint64_t offset) {
   begin_ = end_ = nextNul_ = 0;
+  forgetPiece();
   bufferOffset_ = offset;
   atEnd_ = false;
   return file_.seek(offset);
@@ -37,6 +39,7 @@ bool LineReader::refill() {
     nextNul_ -= begin_;
     begin_ = 0;
     end_ = kept;
+    forgetPiece();
   }
   size_t searchedTo = end_;
   while (!atEnd_ && end_ < buffer_.size()) {
@@ -63,12 +66,17 @@ bool LineReader::next(std::string_view& text) {
   if (buffer_.empty()) return false;
   if (end_ - begin_ < kMaxLine && !atEnd_) refill();
   size_t available = end_ - begin_;
-  if (available == 0) return false;
+  if (available == 0) {
+    forgetPiece();
+    return false;
+  }
   const char* start = buffer_.data() + begin_;
   size_t length = std::min(available, kMaxLine);
   if (const void* lineFeed = std::memchr(start, '\n', length))
     length = static_cast<size_t>(static_cast<const char*>(lineFeed) - start) + 1;
   size_t pieceEnd = begin_ + length;
+  pieceStart_ = begin_;
+  pieceNul_ = nextNul_;
   if (nextNul_ < pieceEnd) {
     text = std::string_view(start, nextNul_ - begin_);
     findNextNul(pieceEnd);

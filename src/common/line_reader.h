@@ -33,6 +33,14 @@ class LineReader {
   // byte, as every test on a line reads it, and keeps its line end. False at
   // the end of the input.
   bool next(std::string_view& text);
+  // Takes back the piece next() handed out last, so that the next call of
+  // next() gives it again and position() stands at its start: for a line that
+  // ends one call and belongs to the next. Only right after next(); anywhere
+  // else it takes back nothing.
+  void unread() {
+    begin_ = pieceStart_;
+    nextNul_ = pieceNul_;
+  }
 
   // For skimming: the bytes read ahead from the current position, at least a
   // whole line piece unless the input ends first; empty at the end.
@@ -44,6 +52,7 @@ class LineReader {
   void skip(size_t count) {
     begin_ += count;
     if (nextNul_ < begin_) findNextNul(begin_);
+    forgetPiece();
   }
 
   // Whether everything up to the end of the input has been read ahead.
@@ -64,6 +73,11 @@ class LineReader {
  private:
   bool refill();
   void findNextNul(size_t from);
+  // Nothing to take back from here.
+  void forgetPiece() {
+    pieceStart_ = begin_;
+    pieceNul_ = nextNul_;
+  }
 
   size_t blockSize_;
   InputFile file_;
@@ -71,6 +85,9 @@ class LineReader {
   size_t begin_ = 0;  // first byte not handed out
   size_t end_ = 0;    // end of the bytes read
   size_t nextNul_ = 0;
+  // Where the piece last handed out starts, and the first NUL from there.
+  size_t pieceStart_ = 0;
+  size_t pieceNul_ = 0;
   uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   uint64_t limit_ = std::numeric_limits<uint64_t>::max();
   bool atEnd_ = false;

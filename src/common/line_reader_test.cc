@@ -69,6 +69,33 @@ TEST(LineReader, RewindAndLimitRepeatTheSameLines) {
   EXPECT_EQ(again, (std::vector<std::string>{"a\n", "b\n", "c\n"}));
 }
 
+TEST(LineReader, APieceTakenBackComesAgainFromItsStart) {
+  // Each piece is read, taken back and read again: short lines, NUL bytes,
+  // the pieces of a long line, and small blocks that end inside lines.
+  std::string content("ab\0cd\nef\n", 9);
+  content += std::string(600, 'x') + "\r\n";
+  for (int i = 0; i < 300; ++i) content += "line " + std::to_string(i) + "\r\n";
+  const std::vector<std::string> expected = linesOf(content, 1024);
+  for (size_t blockSize : {size_t{512}, size_t{600}, LineReader::kDefaultBlock}) {
+    testing::TextReader file(content, blockSize);
+    LineReader& reader = file.reader();
+    std::vector<std::string> lines;
+    std::string_view line;
+    for (uint64_t start = reader.position(); reader.next(line); start = reader.position()) {
+      std::string first(line);
+      reader.unread();
+      ASSERT_EQ(reader.position(), start);
+      reader.unread();  // nothing more to take back
+      ASSERT_TRUE(reader.next(line));
+      ASSERT_EQ(std::string(line), first);
+      lines.push_back(first);
+    }
+    EXPECT_EQ(lines, expected) << blockSize;
+    reader.unread();  // at the end, after a next() that found nothing
+    EXPECT_FALSE(reader.next(line));
+  }
+}
+
 TEST(LineReader, DirectoriesDoNotOpen) {
   LineReader reader;
   EXPECT_FALSE(reader.open("/"));

@@ -239,24 +239,26 @@ LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record
             break;
           }
         }
-        return BodyEnd::kEnded;
+        return BodyEnd::kLoggedOff;
       }
       case BodyLine::kDenied:
         scanTimeWord(line, record.offHour, record.offMin);
         rating_.rankOutcome(record, 'E');
-        return BodyEnd::kEnded;
+        return BodyEnd::kLoggedOff;
       case BodyLine::kHungUp:
         scanTimeWord(line, record.offHour, record.offMin);
         rating_.rankOutcome(record, 'L');
-        return BodyEnd::kEnded;
+        return BodyEnd::kLoggedOff;
       case BodyLine::kReEntering:
         rating_.rankOutcome(record, 'M');
-        return BodyEnd::kContinues;
+        return BodyEnd::kReEntered;
       case BodyLine::kHeader:
-        return BodyEnd::kContinues;
+        // The node went down in mid-call: this line starts the next one.
+        log.unread();
+        return BodyEnd::kCutShort;
     }
   }
-  return record.name.empty() ? BodyEnd::kLogEndedNameless : BodyEnd::kEnded;
+  return BodyEnd::kLogEnded;
 }
 
 bool LogParser::readCall(LineReader& log, CallerRecord& record) const {
@@ -270,10 +272,19 @@ bool LogParser::readCall(LineReader& log, CallerRecord& record) const {
     }
     if (mark.kind == HeaderKind::kNone) return false;
     takeHeader(line, mark, record);
-    // A re-entry, or a header met inside the body, carries the call on to the
-    // next header, with everything gathered so far.
-    BodyEnd end = readCallBody(log, record);
-    if (end != BodyEnd::kContinues) return end == BodyEnd::kEnded;
+    switch (readCallBody(log, record)) {
+      case BodyEnd::kLoggedOff:
+        return true;
+      case BodyEnd::kReEntered:
+        break;  // on to the next header, with everything gathered so far
+      case BodyEnd::kCutShort:
+      case BodyEnd::kLogEnded:
+        // No logoff time: delivered when it has a name. A nameless call is
+        // dropped and the search goes on, which at the log's end finds nothing.
+        if (!record.name.empty()) return true;
+        record.resetForNextCall();
+        break;
+    }
   }
 }
 

@@ -33,7 +33,12 @@ class LogParser : public CallReader {
   bool readCall(LineReader& log, CallerRecord& record) const override;
 
  private:
-  enum class BodyEnd { kLogEndedNameless, kEnded, kContinues };
+  enum class BodyEnd {
+    kLoggedOff,  // a line that ends a call
+    kReEntered,  // the call goes on after the next header
+    kCutShort,   // the next call's header, which the reader gives again
+    kLogEnded,
+  };
 
   BodyEnd readCallBody(LineReader& log, CallerRecord& record) const;
   bool takeFileName(std::string_view line, size_t position, FieldText<13>& destination,

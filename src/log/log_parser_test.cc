@@ -213,16 +213,86 @@ TEST(LogParser, ReEnteringMergesTwoPartsIntoOneCall) {
   EXPECT_EQ(calls[0].dlFile.view(), "B.ZIP");
 }
 
-TEST(LogParser, AHeaderInsideABodyCarriesTheCallOn) {
+// A call in brief: name, logon and logoff times, outcome, downloads and the
+// hits of custom letter a.
+std::string brief(const CallerRecord& call) {
+  std::string off = call.hasLogoff()
+                        ? std::to_string(call.offHour) + ":" + std::to_string(call.offMin)
+                        : std::string("none");
+  return std::string(call.name.view()) + " " + std::to_string(call.onHour) + ":" +
+         std::to_string(call.onMin) + "-" + off + " " + call.outcome + " " +
+         std::to_string(call.dlCount) + " " + std::to_string(call.customHits[0]);
+}
+
+TEST(LogParser, AHeaderInsideABodyEndsTheCallThere) {
+  const struct {
+    const char* what;
+    std::string log;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"a crash, then two calls",
+       "22-Dec-26 09:30  Pat online at 9600 baud\n"
+       "22-Dec-26 09:31  Invalid password\n"
+       "22-Dec-26 11:00  Third online at 2400 baud\n"
+       "22-Dec-26 11:10  User offline (Normal logoff)\n"
+       "22-Dec-26 11:20  Fourth online at 2400 baud\n"
+       "22-Dec-26 11:30  User offline (Normal logoff)\n",
+       {"Pat 9:30-none C 0 0", "Third 11:0-11:10 A 0 0", "Fourth 11:20-11:30 A 0 0"}},
+      {"a crashed call with no name is dropped",
+       "22-Dec-26 09:30  online at 9600 baud\n"
+       "22-Dec-26 09:31  Invalid password\n"
+       "22-Dec-26 09:32  Download-Z C:\\LOST.ZIP\n"
+       "22-Dec-26 11:00  Third online at 2400 baud\n"
+       "22-Dec-26 11:10  User offline\n",
+       {"Third 11:0-11:10 A 0 0"}},
+      {"a crash, then a call that re-enters",
+       "22-Dec-26 09:30  Pat online at 9600 baud\n"
+       "22-Dec-26 10:00  Rex online at 2400 baud\n"
+       "22-Dec-26 10:05  Download-Z C:\\A.ZIP\n"
+       "22-Dec-26 10:10  Rex Re-Entering\n"
+       "22-Dec-26 10:11  Rex online at 2400 baud\n"
+       "22-Dec-26 10:20  User offline\n",
+       {"Pat 9:30-none A 0 0", "Rex 10:11-10:20 M 1 0"}},
+      {"a crash right after a re-entry still joins the next caller",
+       "22-Dec-26 10:00  Rex online at 2400 baud\n"
+       "22-Dec-26 10:05  Download-Z C:\\A.ZIP\n"
+       "22-Dec-26 10:10  Rex Re-Entering\n"
+       "22-Dec-26 11:00  Sue online at 9600 baud\n"
+       "22-Dec-26 11:20  User offline\n",
+       {"Sue 11:0-11:20 M 1 0"}},
+      {"a line with the text but not a header ends the call and is passed over",
+       "22-Dec-26 09:30  Pat online at 9600 baud\n"
+       "22-Dec-26 09:40  Node 2 reset (online at 09:40)\n"
+       "22-Dec-26 09:45  Download-Z C:\\NOBODYS.ZIP\n"
+       "22-Dec-26 09:50  User offline\n"
+       "22-Dec-26 11:00  Third online at 2400 baud\n"
+       "22-Dec-26 11:10  User offline\n",
+       {"Pat 9:30-none A 0 0", "Third 11:0-11:10 A 0 0"}},
+      {"crashes in a row, the last at the log's end",
+       "22-Dec-26 09:30  Pat online at 9600 baud\n"
+       "22-Dec-26 09:40  Quin online from local console\n"
+       "22-Dec-26 09:50  Ray online at 2400 baud\n"
+       "22-Dec-26 09:55  Download-Z C:\\A.ZIP\n",
+       {"Pat 9:30-none A 0 0", "Quin 9:40-none A 0 0", "Ray 9:50-none A 1 0"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> calls;
+    for (const CallerRecord& call : callsOf(c.log)) calls.push_back(brief(call));
+    EXPECT_EQ(calls, c.calls) << c.what;
+  }
+}
+
+TEST(LogParser, TheHeaderThatEndsACallCountsItsCustomHitsForThatCall) {
+  LogOptions options;
+  options.custom = {{'a', "online"}};
   auto calls = callsOf(
-      "22-Dec-26 14:05  First Caller online at 2400 baud\n"
-      "22-Dec-26 14:06  Second Caller online at 1200 baud\n"
-      "Download-Z C:\\X.ZIP\n"
-      "22-Dec-26 14:07  Third Caller online at 300 baud\n"
-      "User offline\n");
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].name.view(), "Third Caller");
-  EXPECT_EQ(calls[0].dlCount, 0);  // the second header's lines are passed over as header search
+      "22-Dec-26 09:30  Pat online at 9600 baud\n"
+      "22-Dec-26 11:00  Third online at 2400 baud\n"
+      "22-Dec-26 11:10  User offline\n",
+      options);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].customHits[0], 1);  // the line that ended it
+  EXPECT_EQ(calls[1].customHits[0], 0);  // as its header, the line is not searched again
 }
 
 TEST(LogParser, EndOfLogRules) {

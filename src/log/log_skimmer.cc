@@ -96,7 +96,14 @@ bool LogSkimmer::readCall(LineReader& log, CallerRecord& record) const {
           scanTimeWord(line, record.offHour, record.offMin);
           return true;
         case BodyLine::kReEntering:
+          continues = true;
+          break;
         case BodyLine::kHeader:
+          // Another call's header: this one ends without a logoff, as the
+          // parser ends it, and the search for the next starts on this line.
+          log.unread();
+          if (!record.name.empty()) return true;
+          record.resetForNextCall();
           continues = true;
           break;
         default:

@@ -121,10 +121,39 @@ void expectSameCounts(const std::vector<Read>& skimmed, const std::vector<Read>&
   }
 }
 
-TEST(LogSkimmer, ReadsWhatTheParserReadsForCounting) {
+LogParser defaultParser() {
   ParserOptions options;
   options.rating = kDefaultRating;
-  LogParser parser(options);
+  return LogParser(options);
+}
+
+TEST(LogSkimmer, EndsCallsCutShortByAHeaderWhereTheParserDoes) {
+  const std::string crash = "22-Dec-26 09:30  Pat online at 9600 baud\r\nInvalid password\r\n";
+  const std::string next = "22-Dec-26 11:00  Third online at 2400 baud\r\nlevel = 7\r\n";
+  const std::string logoff = "22-Dec-26 11:10  User offline\r\n";
+  const std::string logs[] = {
+      crash + next + logoff + next + logoff,
+      "22-Dec-26 09:30  online at 9600\r\nlevel = 9\r\n" + next + logoff,  // no name
+      crash + next + "Re-Entering\r\n" + next + logoff,
+      next + "Re-Entering\r\n" + crash + next,
+      crash + "Node 2 reset (online at 09:40)\r\nlevel = 3\r\n" + logoff + next,
+      crash + "22-Dec-26 09:40  " + std::string(300, 'z') + " Zed online at 300\r\n" + logoff,
+      crash + "22-Dec-26 09:40  Nul" + '\0' + " online at 300\r\n" + next,
+      crash + crash + crash,
+  };
+  LogParser parser = defaultParser();
+  for (const std::string& log : logs) {
+    for (size_t blockSize : {size_t{512}, size_t{64 * 1024}}) {
+      auto parsed = readAll(parser, log, blockSize);
+      EXPECT_TRUE(parsed.front().found) << ::testing::PrintToString(log);
+      for (bool levels : {false, true})
+        expectSameCounts(readAll(LogSkimmer(levels), log, blockSize), parsed, levels, log);
+    }
+  }
+}
+
+TEST(LogSkimmer, ReadsWhatTheParserReadsForCounting) {
+  LogParser parser = defaultParser();
   std::mt19937 random(20261222);
   for (int round = 0; round < 400; ++round) {
     std::string log = randomLog(random, 1 + random() % 60);

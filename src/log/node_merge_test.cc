@@ -9,6 +9,7 @@
 
 #include "common/settings.h"
 #include "log/log_parser.h"
+#include "log/log_skimmer.h"
 #include "unit_support.h"
 
 namespace mdr {
@@ -81,7 +82,9 @@ struct Delivered {
 
 class Merge {
  public:
-  explicit Merge(const std::vector<std::string>& logs) : parser_(options()) {
+  // The logs read with `reader`, or with a parser.
+  explicit Merge(const std::vector<std::string>& logs, const CallReader* reader = nullptr)
+      : parser_(options()), merge_(reader != nullptr ? *reader : parser_) {
     std::vector<std::string> paths;
     for (const std::string& log : logs) {
       if (log == "missing") {
@@ -120,7 +123,7 @@ class Merge {
   }
   std::vector<std::unique_ptr<testing::TempFile>> files_;
   LogParser parser_;
-  NodeMerge merge_{parser_};
+  NodeMerge merge_;
 };
 
 TEST(NodeMerge, TimeOrderAcrossNodesWithTheLowerNodeFirstOnTies) {
@@ -240,6 +243,54 @@ TEST(NodeMerge, ASecondPassResumesAtACheckpointTakenWhileReadingAhead) {
       EXPECT_EQ(rest,
                 std::vector<std::string>(expected.begin() + static_cast<long>(at), expected.end()))
           << "resumed at call " << at + 1 << (readOn ? ", read ahead" : "");
+    }
+  }
+}
+
+TEST(NodeMerge, ACallAfterACrashedOneIsReadAgainFromItsHeader) {
+  // Ann's and Dan's calls have no logoff line: the next header ends them.
+  const std::string ann = "22-Dec-26 09:00  Ann online at 2400 baud\r\nInvalid password\r\n";
+  const std::string node1 =
+      ann + call("22-Dec-26", "10:00", "Cat") + call("22-Dec-26", "11:00", "Eve");
+  const std::string node2 = call("22-Dec-26", "09:30", "Bob") +
+                            "22-Dec-26 10:30  Dan online at 2400 baud\r\n" +
+                            call("22-Dec-26", "12:00", "Fay");
+  EXPECT_EQ(Merge({node1, node2}).pass(),
+            (std::vector<Delivered>{
+                {"Ann", 1}, {"Bob", 2}, {"Cat", 1}, {"Dan", 2}, {"Eve", 1}, {"Fay", 2}}));
+  ParserOptions options;
+  options.rating = kDefaultRating;
+  LogParser parser(options);
+  // The first pass skims, as a run's counting pass does, and the second parses.
+  LogSkimmer skimmer(true);
+  for (const auto& logs :
+       {std::vector<std::string>{node1, node2}, std::vector<std::string>{node1}}) {
+    Merge plain(logs);
+    const std::vector<std::string> expected = plain.described();
+    ASSERT_EQ(expected.size(), 3 * logs.size());
+    const size_t cat = logs.size() == 1 ? 1 : 2;
+    ASSERT_EQ(expected[cat].substr(0, 4), "Cat|");
+    plain.merge().rewind();
+    EXPECT_EQ(plain.described(), expected) << "after the rewind";
+    for (bool readingAhead : {false, true}) {
+      Merge first(logs, &skimmer);
+      if (readingAhead) first.merge().readAhead(2);
+      std::vector<MergeCheckpoint> checkpoints;
+      while (first.merge().nextCall() != nullptr) checkpoints.push_back(first.merge().checkpoint());
+      ASSERT_EQ(checkpoints.size(), expected.size());
+      // Cat's call starts on the header that ended Ann's.
+      EXPECT_EQ(checkpoints[cat].nodes[0].callStart, ann.size());
+      for (size_t at = 0; at < checkpoints.size(); ++at) {
+        first.merge().rewind();
+        const CallerRecord* resumed = first.merge().resume(checkpoints[at], parser);
+        ASSERT_NE(resumed, nullptr);
+        std::vector<std::string> rest{describe(*resumed) + describe(first.merge().checkpoint())};
+        for (std::string& next : first.described()) rest.push_back(next);
+        EXPECT_EQ(rest, std::vector<std::string>(expected.begin() + static_cast<long>(at),
+                                                 expected.end()))
+            << logs.size() << " logs, resumed at call " << at + 1
+            << (readingAhead ? ", read ahead" : "");
+      }
     }
   }
 }

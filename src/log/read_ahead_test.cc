@@ -4,8 +4,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "common/settings.h"
+#include "log/log_parser.h"
 #include "unit_support.h"
 
 namespace mdr {
@@ -70,6 +73,26 @@ TEST(ReadAhead, AFailureComesAfterTheCallsBeforeItAndOnlyInItsLog) {
   for (int i = 0; i < 70; ++i)
     ASSERT_EQ(ahead.take(1)->record.name.view(), "b" + std::to_string(i));
   EXPECT_EQ(ahead.take(1), nullptr);
+}
+
+TEST(ReadAhead, ACallCutShortByAHeaderEndsWhereTheNextOneStarts) {
+  const std::string crashed = "22-Dec-26 09:00  Ann online at 2400 baud\r\nInvalid pass\r\n";
+  const std::string next = "22-Dec-26 10:00  Cat online at 2400 baud\r\nUser offline\r\n";
+  testing::TextReader log(crashed + next + crashed + next);
+  ParserOptions options;
+  options.rating = kDefaultRating;
+  LogParser parser(options);
+  ReadAhead ahead(parser, {{&log.reader(), startOfRunRecord(1)}}, 1);
+  const uint64_t a = crashed.size(), b = a + next.size();
+  const std::tuple<std::string, uint64_t, uint64_t> expected[] = {
+      {"Ann", 0, a}, {"Cat", a, b}, {"Ann", b, a + b}, {"Cat", a + b, 2 * b}};
+  for (const auto& [name, start, end] : expected) {
+    const ReadAhead::Call* call = ahead.take(0);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(std::tuple(std::string(call->record.name.view()), call->start, call->end),
+              std::tuple(name, start, end));
+  }
+  EXPECT_EQ(ahead.take(0), nullptr);
 }
 
 }  // namespace
