@@ -5,6 +5,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
 
 install(TARGETS mdr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 mdr_install_man_page(${PROJECT_SOURCE_DIR}/docs/mdr.1)
+if(TARGET mdrview)
+  install(TARGETS mdrview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  mdr_install_man_page(${PROJECT_SOURCE_DIR}/docs/mdrview.1)
+endif()
 # The documents keep the places they have in the source tree (the README on
 # top, docs/ and examples/ beside it), so every path that one names holds.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

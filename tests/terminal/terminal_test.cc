@@ -19,14 +19,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ansi_terminal.h"
 #include "e2e_support.h"
+#include "emulated_terminal.h"
 
 namespace mdr::terminal {
 namespace {
 
 using e2e::RunResult;
 using e2e::TempDir;
+using emulated::AfterClear;
 
 constexpr char kFileStart = '\x05';
 constexpr char kPageEnd = '\x01';
@@ -282,22 +283,6 @@ void PrintTo(const PlaybackCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-// The two setups differ only in where a clear leaves the cursor: the
-// playback below relies on the terminal that stays not homing by itself.
-TEST(AnsiTerminal, ClearLeavesTheCursorAsSetUp) {
-  struct Case {
-    AfterClear afterClear;
-    std::u32string firstRow, secondRow;
-  };
-  for (const Case& c :
-       {Case{AfterClear::kHome, U"x    ", U"     "}, Case{AfterClear::kStay, U"     ", U"   x "}}) {
-    AnsiTerminal terminal(2, 5, c.afterClear);
-    terminal.play("one\r\ntwo\x1B[2");  // a clear cut between two plays
-    terminal.play("Jx");
-    EXPECT_EQ(terminal.rows(), (std::vector<std::u32string>{c.firstRow, c.secondRow}));
-  }
-}
-
 class TerminalPlayback : public testing::TestWithParam<PlaybackCase> {};
 
 TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
@@ -352,7 +337,8 @@ TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
   for (const TerminalSetup& setup : kSetups) {
     SCOPED_TRACE(setup.name);
     PageCount& count = pageCounts()[setup.name];
-    AnsiTerminal terminal(c.height, width, setup.afterClear);
+    // The bytes go in as they are, each one character, as a caller's terminal takes them.
+    emulated::Terminal terminal(c.height, width, emulated::Input::kEightBit, setup.afterClear);
     terminal.play(setup.before);
     for (size_t p = 0; p < ansiPages.size(); ++p) {
       SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -362,7 +348,7 @@ TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
       for (int row = 0; row < c.height; ++row) {
         const std::vector<std::string>& lines = pages[p].lines;
         const std::string line = row < static_cast<int>(lines.size()) ? lines[row] : "";
-        std::u32string expected = AnsiTerminal::shownAs(line);
+        std::u32string expected = emulated::Terminal::shownAs(line);
         if (expected.size() < static_cast<size_t>(width)) expected.resize(width, U' ');
         same = same && shown[row] == expected;
         EXPECT_EQ(printable(shown[row]), printable(expected))

@@ -2,22 +2,20 @@
 
 #include <algorithm>
 
+#include "control_sequence.h"
+
 namespace mdrview {
+
+using emulated::finalByteAt;
+using emulated::isFinalByte;
+using emulated::isParameterByte;
+
 namespace {
 
 constexpr char kEsc = '\x1b';
 
 bool isGlyphByte(unsigned char byte) {
   return byte >= 0x20;
-}
-bool isParameterByte(unsigned char byte) {
-  return byte >= 0x30 && byte <= 0x3F;
-}
-bool isIntermediateByte(unsigned char byte) {
-  return byte >= 0x20 && byte <= 0x2F;
-}
-bool isFinalByte(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0x7E;
 }
 
 }  // namespace
@@ -36,16 +34,7 @@ std::vector<int> AnsiToken::numbers(int missing) const {
   while (true) {
     size_t end = std::min(rest.find(';'), rest.size());
     std::string_view field = rest.substr(0, end);
-    int value = missing;
-    if (!field.empty()) {
-      value = 0;
-      // Digits only; anything else (a private marker such as '?') leaves the value at 0.
-      for (char c : field) {
-        if (c < '0' || c > '9') break;
-        value = std::min(value * 10 + (c - '0'), 99999);
-      }
-    }
-    values.push_back(value);
+    values.push_back(field.empty() ? missing : emulated::leadingNumber(field));
     if (end == rest.size()) break;
     rest.remove_prefix(end + 1);
   }
@@ -76,9 +65,7 @@ std::optional<AnsiToken> AnsiScanner::next() {
     return AnsiToken{AnsiToken::Kind::kEscape, take(paired ? 2 : 1)};
   }
 
-  size_t end = 2;
-  while (end < input_.size() && isParameterByte(byteAt(end))) ++end;
-  while (end < input_.size() && isIntermediateByte(byteAt(end))) ++end;
+  const size_t end = finalByteAt(input_);
   if (end < input_.size() && isFinalByte(byteAt(end))) {
     return AnsiToken{AnsiToken::Kind::kCsi, take(end + 1)};
   }

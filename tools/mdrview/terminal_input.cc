@@ -7,7 +7,6 @@
 namespace mdrview {
 namespace {
 
-constexpr std::string_view kHome = "\x1b[H";
 constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
 
 bool passesAsControl(char byte) {
@@ -21,10 +20,6 @@ bool passesAsControl(char byte) {
     default:
       return false;
   }
-}
-
-bool clearsWholeScreen(const AnsiToken& token) {
-  return token.final() == 'J' && token.numbers(0).front() == 2;
 }
 
 }  // namespace
@@ -58,7 +53,6 @@ std::string toTerminalInput(std::string_view page) {
       }
       case AnsiToken::Kind::kCsi:
         out += token->bytes;
-        if (clearsWholeScreen(*token)) out += kHome;
         break;
       case AnsiToken::Kind::kEscape:
         // A PC terminal knows only "ESC [" sequences; a VT one would act on the rest.

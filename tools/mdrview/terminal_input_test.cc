@@ -14,7 +14,7 @@ TEST(TerminalInput, SpeaksUtf8AndThePcDialect) {
       {"plain ASCII\r\n", "plain ASCII\r\n"},
       {"\xC9\xCD\xBB G\x94teborg", "╔═╗ Göteborg"},
       {"\fnext", "\x1b[2J\x1b[Hnext"},
-      {"\x1b[0m\x1b[2Jtop", "\x1b[0m\x1b[2J\x1b[Htop"},
+      {"\x1b[0m\x1b[2Jtop", "\x1b[0m\x1b[2Jtop"},
       {"\x1b[J\x1b[1J", "\x1b[J\x1b[1J"},
       {"\x1b[0;1;44;36mA\x1b[5CB\x1b[K\x1b[B", "\x1b[0;1;44;36mA\x1b[5CB\x1b[K\x1b[B"},
       // High bytes inside a sequence would be a broken sequence, never a glyph there.
