@@ -1,7 +1,5 @@
 #include "draw/page_writer.h"
 
-#include <string>
-
 #include "common/fatal.h"
 #include "draw/caller_row.h"
 #include "draw/summary_rows.h"
@@ -35,7 +33,7 @@ void PageWriter::finish() {
       if (page_.shownCount == 0) drawEmptyBulletin();
       break;
   }
-  context_.out.writeAnsi("\x1B[0m");
+  context_.out.resetRendition();
 }
 
 void PageWriter::drawEmptyBulletin() {
@@ -44,8 +42,7 @@ void PageWriter::drawEmptyBulletin() {
   frame_.drawNoCallers();
   frame_.drawPrompt(FooterKind::kEmpty, page_.shownCount);
   out.endLine();
-  out.writeAnsi("\x01");
-  out.writeAscii("\x01");
+  out.endPage();
   stage_ = Stage::kNoPage;
 }
 
@@ -62,29 +59,23 @@ void PageWriter::openPage(bool withTable) {
   const int measured = withTable ? header : header + PageFrame::kTopBorderLines;
   int rows = settings.height - measured - kFooterLines - (settings.totals ? kTotalsLines : 0);
   if (rows < 1) throw FatalError::heightTooSmall(settings.height);
-  const bool repaint = repainting();
-  if (repaint) {
-    out.writeAnsi("\x1B[" + std::to_string(header + 1) + ";1H");  // the line under the header
+  if (repainting()) {
+    out.repaintFromLine(header + 1);  // the line under the header
+    out.drawAsciiOnly([&] { frame_.drawHeader(withTable); });
   } else {
-    // Only some terminals home the cursor on a clear; the rest would draw the
-    // page from wherever the last one left off.
-    out.writeAnsi("\x1B[0m\x1B[2J\x1B[H");
-    out.colour() = kResetColour;
+    out.clearForPage();
+    frame_.drawHeader(withTable);
   }
-  out.writeAscii("\x0C");
-  AnsiMute mute(out, repaint);
-  frame_.drawHeader(withTable);
   rowsLeft_ = rows;
   stage_ = Stage::kOpen;
 }
 
 void PageWriter::drawBorderLine(const BorderCells& cells) {
-  OutputStreams& out = context_.out;
-  // On a repainted page the line is still on the screen: step over it.
-  bool stepOver = repainting();
-  if (stepOver) out.writeAnsi("\x1B[B");
-  AnsiMute mute(out, stepOver);
-  drawBorder(out, context_.layout, cells);
+  auto draw = [&] { drawBorder(context_.out, context_.layout, cells); };
+  if (repainting())
+    context_.out.stepOverLine(draw);
+  else
+    draw();
 }
 
 void PageWriter::drawTotals() {
@@ -99,8 +90,7 @@ void PageWriter::drawFooter(FooterKind kind) {
 
 void PageWriter::endPage(FooterKind kind) {
   drawFooter(kind);
-  context_.out.writeAnsi("\x01");
-  context_.out.writeAscii("\x01");
+  context_.out.endPage();
   page_.phase = PagePhase::kLater;
   stage_ = Stage::kNoPage;
 }
@@ -113,18 +103,8 @@ void PageWriter::closePage() {
   if (context_.settings.totals) drawTotals();
   drawFooter(FooterKind::kFinal);
   out.endLine();
-  if (out.ansiEnabled() && context_.settings.fancy) {
-    // Erase what the longer page before left below this one's footer.
-    if (!context_.settings.ansiCr) out.writeAnsi(" ");
-    if (out.colour().background != 0) {
-      out.writeAnsi("\x1B[40m");
-      out.colour().background = 0;
-    }
-    for (int line = 1; line < rowsLeft_; ++line) out.writeAnsi("\x1B[K\x1B[B");
-    out.writeAnsi("\x1B[K");
-  }
-  out.writeAnsi("\x01");
-  out.writeAscii("\x01");
+  if (context_.settings.fancy) out.eraseLines(rowsLeft_);
+  out.endPage();
   stage_ = Stage::kNoPage;
 }
 
