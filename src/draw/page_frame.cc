@@ -1,14 +1,33 @@
 #include "draw/page_frame.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
-#include "common/fatal.h"
 #include "draw/borders.h"
 #include "draw/summary_rows.h"
 
 namespace mdr {
 
 namespace {
+
+constexpr std::string_view kLongCredit = "Morvenna Dialup Register v2.01";
+constexpr std::string_view kShortCredit = "MDR v2.01";
+constexpr std::string_view kAuthorCredit = "Ostrander Vielko";
+constexpr size_t kVersionDigits = 4;  // "2.01" closes both credits
+
+// The long credit and the author share one line from this width on, at
+// least two blanks apart...
+constexpr size_t kOneCreditLine = kLongCredit.size() + 2 + kAuthorCredit.size();
+// ...and from this width on with a blank at either end of the line too.
+constexpr size_t kFramedCreditLine = kOneCreditLine + 2;
+
+// From this width on the prompt counts the calls: the longer of its two
+// texts fits with a count of four digits.
+constexpr size_t kCountingPromptWidth = 62;
+constexpr std::string_view kEnterKey = "[ENTER]";
+
+constexpr int kLabelsLines = 2;  // the labels row and the rule under it
 
 // Foreground and brightness of the credit's text, its version digits and the
 // author's name, for each background colour of HEADERC.
@@ -20,7 +39,12 @@ constexpr CreditColours kCreditColours[8] = {
     {0x0A, 0x0F, 0x0B}, {0x0E, 0x09, 0x0F}, {0x08, 0x0E, 0x0F}, {0x08, 0x0F, 0x0B},
 };
 
-constexpr size_t kVersionDigits = 4;  // "2.01" closes both credits
+constexpr Attribute kBrightWhite = 0x0F;
+
+// The background and blink of `base` with the foreground and brightness of `colour`.
+constexpr Attribute over(Attribute base, Attribute colour) {
+  return static_cast<Attribute>((base & 0xF0) | (colour & 0x0F));
+}
 
 CellString creditText(std::string_view text, Attribute textColour, Attribute versionColour) {
   CellString cells = toCellString(text, textColour);
@@ -37,142 +61,114 @@ PageFrame::PageFrame(const RowContext& context, uint16_t tableWidth)
       titleStart_(toCellString("Today's Callers to ", kContextColour)),
       titleMiddle_(toCellString(", SysOp - ", kContextColour)),
       bbsName_(context.settings.bbsName),
-      sysopName_(context.settings.sysopName) {
+      sysopName_(context.settings.sysopName),
+      creditsApart_(tableWidth < kOneCreditLine) {
   const Attribute header = context.settings.headerColour;
   const CreditColours& colours = kCreditColours[(header >> 4) & 7];
-  const Attribute base = header & 0xF0;
-  authorCredit_ = toCellString("Ostrander Vielko", base | colours.author);
-  longCredit_ =
-      creditText("Morvenna Dialup Register v2.01", base | colours.text, base | colours.version);
-  shortCredit_ = creditText("MDR v2.01", base | colours.text, base | colours.version);
+  authorCredit_ = toCellString(kAuthorCredit, over(header, colours.author));
+  longCredit_ = creditText(kLongCredit, over(header, colours.text), over(header, colours.version));
+  shortCredit_ =
+      creditText(kShortCredit, over(header, colours.text), over(header, colours.version));
+  // Two credit lines leave no room for a title line under them.
+  titleShown_ = !creditsApart_ && titleLength() <= width_;
 }
 
-void PageFrame::drawCentred(CellString& text) {
+size_t PageFrame::titleLength() const {
+  return titleStart_.size() + bbsName_.size() + titleMiddle_.size() + sysopName_.size() +
+         1;  // the closing "."
+}
+
+int PageFrame::headerLines(bool withTable) const {
+  int creditLines = creditsApart_ ? 2 : 1;
+  int lines = creditLines + (titleShown_ ? 1 : 0);
+  if (withTable) lines += kTopBorderLines + (context_.settings.labels ? kLabelsLines : 0);
+  return lines;
+}
+
+// Writes `text` in the middle of a line `lineWidth` wide, the blanks around
+// it in `colour`, without a line end.
+void PageFrame::drawCentred(CellString& text, Attribute colour, int lineWidth) {
+  OutputStreams& out = context_.out;
+  int room = std::max(lineWidth - static_cast<int>(text.size()), 0);
+  out.putRepeat(' ', colour, room / 2);
+  out.putCells(text, colour);
+  out.putRepeat(' ', colour, room - room / 2);
+}
+
+void PageFrame::drawCreditLine() {
   OutputStreams& out = context_.out;
   const Attribute header = context_.settings.headerColour;
-  int room = int{width_} - static_cast<int>(text.size());
+  const bool framed = width_ >= kFramedCreditLine;
+  if (framed) out.putCell(' ', header);
+  out.putCells(longCredit_, header);
+  size_t between = width_ - longCredit_.size() - authorCredit_.size() - (framed ? 2 : 0);
+  out.putRepeat(' ', header, static_cast<int>(between));
+  out.putCells(authorCredit_, header);
+  if (framed) out.putCell(' ', header);
+  out.endLine();
+}
+
+void PageFrame::drawTitle() {
+  OutputStreams& out = context_.out;
+  const Attribute header = context_.settings.headerColour;
+  int room = int{width_} - static_cast<int>(titleLength());
   out.putRepeat(' ', header, room / 2);
-  out.putCells(text, header);
+  out.putCells(titleStart_, header);
+  out.putCells(bbsName_, header);
+  out.putCells(titleMiddle_, header);
+  out.putCells(sysopName_, header);
+  out.putCell('.', header);
   out.putRepeat(' ', header, room - room / 2);
   out.endLine();
 }
 
-int PageFrame::startPage(bool drawBorders, const PageState& page) {
+void PageFrame::drawHeader(bool withTable) {
   OutputStreams& out = context_.out;
   const Settings& settings = context_.settings;
-  const Attribute header = settings.headerColour;
-  // A later page in the fancy style is painted over the one before: the cursor
-  // goes to the first row, and the header, still on the screen, reaches only
-  // the ASCII file.
-  bool repaint = page.phase == PagePhase::kLater && settings.fancy;
-  if (repaint) {
-    unsigned firstRow = 3 + (titleShown_ ? 1 : 0) + (settings.labels ? 2 : 0);
-    out.writeAnsi("\x1B[" + std::to_string(firstRow) + ";1H");
-  } else {
-    // Only some terminals home the cursor on a clear; the rest would draw the
-    // page from wherever the last one left off.
-    out.writeAnsi("\x1B[0m\x1B[2J\x1B[H");
-    out.colour() = kResetColour;
-  }
-  AnsiMute mute(out, repaint);
-  out.writeAscii("\x0C");
-
-  int headerLines;
-  if (width_ < 48) {
-    drawCentred(width_ < 30 ? shortCredit_ : longCredit_);
-    drawCentred(authorCredit_);
-    headerLines = 3;
-  } else {
-    bool wide = width_ >= 50;
-    if (wide) out.putCell(' ', header);
-    out.putCells(longCredit_, header);
-    out.putRepeat(' ', header, width_ - 46 - (wide ? 2 : 0));
-    out.putCells(authorCredit_, header);
-    if (wide) out.putCell(' ', header);
+  if (creditsApart_) {
+    drawCentred(width_ < longCredit_.size() ? shortCredit_ : longCredit_, settings.headerColour,
+                width_);
     out.endLine();
-
-    size_t titleLength =
-        titleStart_.size() + titleMiddle_.size() + 1 + bbsName_.size() + sysopName_.size();
-    if (width_ < titleLength) {
-      titleShown_ = false;
-      headerLines = 2;
-    } else {
-      int room = static_cast<int>(width_ - titleLength);
-      out.putRepeat(' ', header, room / 2);
-      out.putCells(titleStart_, header);
-      out.putCells(bbsName_, header);
-      out.putCells(titleMiddle_, header);
-      out.putCells(sysopName_, header);
-      out.putCell('.', header);
-      out.putRepeat(' ', header, room - room / 2);
-      out.endLine();
-      headerLines = 3;
-    }
+    drawCentred(authorCredit_, settings.headerColour, width_);
+    out.endLine();
+  } else {
+    drawCreditLine();
+    if (titleShown_) drawTitle();
   }
-
-  if (drawBorders) {
-    drawBorder(out, context_.layout, topBorder(settings));
-    if (settings.labels) {
-      drawLabelsRow(context_);
-      drawBorder(out, context_.layout, labelRule(settings));
-      headerLines += 2;
-    }
+  if (!withTable) return;
+  drawBorder(out, context_.layout, topBorder(settings));
+  if (settings.labels) {
+    drawLabelsRow(context_);
+    drawBorder(out, context_.layout, labelRule(settings));
   }
-
-  int rowsLeft = settings.height - headerLines;
-  if (rowsLeft < 3 || (settings.totals && rowsLeft < 5))
-    throw FatalError::heightTooSmall(settings.height);
-  return rowsLeft;
 }
 
-void PageFrame::drawFooter(FooterKind kind, const PageState& page) {
-  OutputStreams& out = context_.out;
+void PageFrame::drawPrompt(FooterKind kind, uint32_t shownCount) {
   const Settings& settings = context_.settings;
-  {
-    // On a repainted page the bottom border is still on the screen.
-    bool stepOver = out.ansiEnabled() && settings.fancy && page.phase == PagePhase::kLater;
-    if (stepOver) out.writeAnsi("\x1B[B");
-    AnsiMute mute(out, stepOver);
-    if (kind != FooterKind::kEmpty) drawBorder(out, context_.layout, bottomBorder(settings));
-  }
-
   const Attribute footer = settings.footerColour;
-  const Attribute highlight = (footer & 0xF0) | 0x0F;
-  CellString prompt;
-  if (width_ < 62) {
-    prompt = toCellString("Hit [ENTER].", footer);
-    for (size_t i = 3; i <= 10; ++i) prompt[i].attribute = highlight;
-  } else {
-    std::string count = std::to_string(page.shownCount);
-    prompt =
-        toCellString(kind == FooterKind::kIntermediate
-                         ? "Displayed " + count + " calls so far, and there's more!  Press [ENTER]."
-                         : "Listing complete, " + count + " calls total.  Press [ENTER].",
-                     footer);
-    for (size_t i = prompt.size() - 8; i < prompt.size() - 1; ++i) prompt[i].attribute = highlight;
+  const bool counting = width_ >= kCountingPromptWidth;
+  std::string text = "Hit [ENTER].";
+  if (counting) {
+    std::string count = std::to_string(shownCount);
+    text = kind == FooterKind::kIntermediate
+               ? "Displayed " + count + " calls so far, and there's more!  Press [ENTER]."
+               : "Listing complete, " + count + " calls total.  Press [ENTER].";
   }
+  CellString prompt = toCellString(text, footer);
+  // The key stands out in bright white; the short prompt brightens the blank
+  // before it too.
+  const size_t end = text.rfind(kEnterKey) + kEnterKey.size();
+  for (size_t i = end - kEnterKey.size() - (counting ? 0 : 1); i < end; ++i)
+    prompt[i].attribute = over(footer, kBrightWhite);
   // Without line ends the prompt line stays a character short, so the cursor
   // does not wrap to the next line.
-  size_t length = prompt.size() + (settings.ansiCr ? 0 : 1);
-  int room = length > width_ ? 0 : static_cast<int>(width_ - length);
-  out.putRepeat(' ', footer, room / 2);
-  out.putCells(prompt, kContextColour);
-  out.putRepeat(' ', kContextColour, room - room / 2);
+  drawCentred(prompt, footer, width_ - (settings.ansiCr ? 0 : 1));
 }
 
-void PageFrame::drawEmptyBulletin(const PageState& page) {
-  OutputStreams& out = context_.out;
-  startPage(false, page);
-  int room = int{width_} - 17;
-  out.putRepeat(' ', 0x0F, room / 2);
-  CellString message = toCellString("No Callers Found!", 0x0F);
-  out.putCells(message, kContextColour);
-  out.putRepeat(' ', kContextColour, room - room / 2);
-  out.endLine();
-  drawFooter(FooterKind::kEmpty, page);
-  out.endLine();
-  out.writeAnsi("\x01");
-  out.writeAscii("\x01");
+void PageFrame::drawNoCallers() {
+  CellString message = toCellString("No Callers Found!", kBrightWhite);
+  drawCentred(message, kBrightWhite, width_);
+  context_.out.endLine();
 }
 
 }  // namespace mdr

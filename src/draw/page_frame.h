@@ -1,12 +1,12 @@
 // The frame of every bulletin page: the credit line (or two), the title line
 // that names the board and its SysOp, the top border and labels, and at the
-// foot the bottom border and the prompt to press Enter. Also the one page of
-// a day without calls.
+// foot the prompt to press Enter. Also the one line of a day without calls.
+// Where a page starts and ends, and which of its lines the caller's screen
+// still shows, is the page writer's business: this only draws the pieces.
 #pragma once
 
 #include <cstdint>
 
-#include "common/page_state.h"
 #include "draw/row_context.h"
 
 namespace mdr {
@@ -19,17 +19,20 @@ enum class FooterKind {
 
 class PageFrame {
  public:
+  static constexpr int kTopBorderLines = 1;
+
   // Colours the credit texts from HEADERC, once for the run.
   PageFrame(const RowContext& context, uint16_t tableWidth);
 
-  // Starts a page and returns the lines left for caller rows, totals and
-  // footer. A page too short for its header, one row and its footer (and the
-  // totals, when they are on) is error -19.
-  int startPage(bool drawBorders, const PageState& page);
-  // The bottom border and the prompt, without a line end after the prompt.
-  void drawFooter(FooterKind kind, const PageState& page);
-  // The whole page for a day without calls, its closing 0x01 included.
-  void drawEmptyBulletin(const PageState& page);
+  // The lines of the header: the credits and the title, and with the table
+  // its top border and, with LABELS, the labels row and its rule. The table
+  // width settles it, the same for every page of the run.
+  int headerLines(bool withTable) const;
+  void drawHeader(bool withTable);
+  // The prompt line, without a line end; `shownCount` calls were drawn.
+  void drawPrompt(FooterKind kind, uint32_t shownCount);
+  // The one line of the empty bulletin, with its line end.
+  void drawNoCallers();
 
   // The credit texts as they are drawn, for tests.
   const CellString& longCredit() const { return longCredit_; }
@@ -37,11 +40,13 @@ class PageFrame {
   const CellString& authorCredit() const { return authorCredit_; }
 
  private:
-  void drawCentred(CellString& text);
+  size_t titleLength() const;
+  void drawCentred(CellString& text, Attribute colour, int lineWidth);
+  void drawCreditLine();
+  void drawTitle();
 
   RowContext context_;
   uint16_t width_;
-  bool titleShown_ = true;
   CellString longCredit_;
   CellString shortCredit_;
   CellString authorCredit_;
@@ -49,6 +54,8 @@ class PageFrame {
   CellString titleMiddle_;
   CellString bbsName_;
   CellString sysopName_;
+  bool creditsApart_;  // the long credit and the author on two lines
+  bool titleShown_;
 };
 
 }  // namespace mdr

@@ -42,14 +42,6 @@ void drawLabelsRow(const RowContext& context) {
 void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const PageState& page) {
   OutputStreams& out = context.out;
   const Settings& settings = context.settings;
-  {
-    // On a repainted page the rule is still on the screen: step over it.
-    bool stepOver =
-        out.ansiEnabled() && !out.ansiMuted() && settings.fancy && page.phase == PagePhase::kLater;
-    if (stepOver) out.writeAnsi("\x1B[B");
-    AnsiMute mute(out, stepOver);
-    drawBorder(out, context.layout, totalsRule(settings));
-  }
   putCell(out, settings.outside[kTotalsLeft]);
   const auto& fields = context.layout.fields();
   for (size_t i = 0; i < fields.size(); ++i) {

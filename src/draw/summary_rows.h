@@ -2,8 +2,8 @@
 // border, and the running totals at the foot of each page.
 #pragma once
 
-#include "common/page_state.h"
 #include "common/totals_table.h"
+#include "draw/page_state.h"
 #include "draw/row_context.h"
 
 namespace mdr {
@@ -18,7 +18,8 @@ inline int labelSlot(char letter) {
 // One line: each column's label, left-aligned over its whole span.
 void drawLabelsRow(const RowContext& context);
 
-// Two lines: the rule above the totals and the totals of the calls shown so far.
+// One line: the totals of the calls shown so far, under the rule that the page
+// writer draws above it.
 void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const PageState& page);
 
 }  // namespace mdr

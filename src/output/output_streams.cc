@@ -10,6 +10,14 @@ namespace {
 
 constexpr size_t kFlushAt = 64 * 1024;
 
+constexpr std::string_view kClearScreen = "\x1B[0m\x1B[2J\x1B[H";  // reset, clear, cursor home
+constexpr std::string_view kCursorDown = "\x1B[B";
+constexpr std::string_view kEraseToLineEnd = "\x1B[K";
+constexpr std::string_view kBlackBackground = "\x1B[40m";
+constexpr std::string_view kResetRendition = "\x1B[0m";
+constexpr std::string_view kFormFeed = "\x0C";  // a new page of the ASCII file
+constexpr std::string_view kPageEnd = "\x01";
+
 }  // namespace
 
 OutputStreams::OutputStreams(const Settings& settings) : settings_(settings) {
@@ -132,12 +140,15 @@ void OutputStreams::putRepeat(uint8_t character, Attribute attribute, int count)
   }
 }
 
+void OutputStreams::toBlackBackground() {
+  if (colour_.background == 0) return;
+  ansi_.buffer.append(kBlackBackground);
+  colour_.background = 0;
+}
+
 void OutputStreams::endLine() {
   if (ansiWritable() && settings_.ansiCr) {
-    if (colour_.background != 0) {
-      ansi_.buffer.append("\x1B[40m");
-      colour_.background = 0;
-    }
+    toBlackBackground();
     ansi_.buffer.append("\r\n");
     flushIfFull(ansi_);
   }
@@ -145,6 +156,48 @@ void OutputStreams::endLine() {
     ascii_.buffer.append("\r\n");
     flushIfFull(ascii_);
   }
+}
+
+void OutputStreams::clearForPage() {
+  if (ansiWritable()) {
+    writeAnsi(kClearScreen);
+    colour_ = kResetColour;
+  }
+  writeAscii(kFormFeed);
+}
+
+void OutputStreams::repaintFromLine(unsigned line) {
+  writeAnsi("\x1B[" + std::to_string(line) + ";1H");
+  writeAscii(kFormFeed);
+}
+
+void OutputStreams::cursorDown() {
+  writeAnsi(kCursorDown);
+}
+
+void OutputStreams::eraseLines(int lines) {
+  if (!ansiWritable() || lines <= 0) return;
+  // Without line ends the cursor stands after the prompt, which stops a
+  // column short of the table's width: a blank fills that column first.
+  if (!settings_.ansiCr) ansi_.buffer.append(" ");
+  toBlackBackground();
+  for (int line = 1; line < lines; ++line) {
+    ansi_.buffer.append(kEraseToLineEnd);
+    ansi_.buffer.append(kCursorDown);
+  }
+  ansi_.buffer.append(kEraseToLineEnd);
+  flushIfFull(ansi_);
+}
+
+void OutputStreams::endPage() {
+  writeAnsi(kPageEnd);
+  writeAscii(kPageEnd);
+}
+
+void OutputStreams::resetRendition() {
+  if (!ansiWritable()) return;
+  writeAnsi(kResetRendition);
+  colour_ = kResetColour;
 }
 
 void OutputStreams::writeAnsi(std::string_view bytes) {

@@ -43,17 +43,40 @@ class OutputStreams {
   void putRepeat(uint8_t character, Attribute attribute, int count);
   void endLine();
 
-  // Fixed control texts, written past the encoder.
-  void writeAnsi(std::string_view bytes);
-  void writeAscii(std::string_view bytes);
+  // Where pages begin and end, and the lines that a page painted over the one
+  // before leaves standing on the caller's screen. Each keeps the colour state
+  // true to the terminal's rendition.
 
-  bool ansiEnabled() const { return ansi_.enabled; }
-  bool asciiEnabled() const { return ascii_.enabled; }
-  // While muted, nothing reaches the ANSI file and its colour state stands still:
-  // the lines drawn then are still on the caller's screen from the page before.
-  bool ansiMuted() const { return muted_; }
-  void setAnsiMuted(bool muted) { muted_ = muted; }
-  ColourState& colour() { return colour_; }
+  // Starts a page on a cleared screen: a form feed in the ASCII file; in the
+  // ANSI file a reset and a clear, which the colour state follows, and the
+  // cursor home, since not every terminal homes it on a clear.
+  void clearForPage();
+  // Starts a page painted over the one before: the ANSI cursor goes to the
+  // start of screen line `line`, counted from 1; the ASCII file gets its form feed.
+  void repaintFromLine(unsigned line);
+  // Runs `draw` for lines that the caller's screen still shows from the page
+  // before: they reach the ASCII file alone, and the colour state stands still.
+  template <class Draw>
+  void drawAsciiOnly(Draw&& draw) {
+    Muted muted(*this);
+    draw();
+  }
+  // The same for the one line under the ANSI cursor, which steps down over it.
+  template <class Draw>
+  void stepOverLine(Draw&& draw) {
+    cursorDown();
+    drawAsciiOnly(draw);
+  }
+  // Erases `lines` screen lines on black, from the cursor's down: what a
+  // longer page before left below the last page's footer.
+  void eraseLines(int lines);
+  // Ends a page: the byte 0x01 after its prompt, in both files.
+  void endPage();
+  // Leaves the caller's terminal in its plain rendition after the last page.
+  void resetRendition();
+
+  // The rendition the ANSI file leaves the terminal in, for tests.
+  const ColourState& colour() const { return colour_; }
 
  private:
   struct Stream {
@@ -63,6 +86,26 @@ class OutputStreams {
     ByteBuffer buffer;
   };
 
+  // While muted, nothing reaches the ANSI file and its colour state stands
+  // still; a mute gives back the state it found.
+  class Muted {
+   public:
+    explicit Muted(OutputStreams& out) : out_(out), previous_(out.muted_) { out.muted_ = true; }
+    ~Muted() { out_.muted_ = previous_; }
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+
+   private:
+    OutputStreams& out_;
+    bool previous_;
+  };
+
+  // Fixed control texts, written past the encoder.
+  void writeAnsi(std::string_view bytes);
+  void writeAscii(std::string_view bytes);
+  void cursorDown();
+  // Takes the ANSI background to black unless it is black already.
+  void toBlackBackground();
   bool ansiWritable() const { return ansi_.enabled && ansi_.open && !muted_; }
   bool asciiWritable() const { return ascii_.enabled && ascii_.open; }
   void openStream(Stream& stream, const std::string& path, const char* label, const char* message,
@@ -77,21 +120,6 @@ class OutputStreams {
   bool muted_ = false;
   ColourState colour_;
   ColourSteps steps_;
-};
-
-// Mutes the ANSI stream for a scope and gives it back its earlier state.
-class AnsiMute {
- public:
-  AnsiMute(OutputStreams& out, bool mute) : out_(out), previous_(out.ansiMuted()) {
-    if (mute) out.setAnsiMuted(true);
-  }
-  ~AnsiMute() { out_.setAnsiMuted(previous_); }
-  AnsiMute(const AnsiMute&) = delete;
-  AnsiMute& operator=(const AnsiMute&) = delete;
-
- private:
-  OutputStreams& out_;
-  bool previous_;
 };
 
 }  // namespace mdr

@@ -118,21 +118,51 @@ TEST_F(Streams, EndLineResetsTheBackgroundOnlyWithLineEnds) {
   EXPECT_EQ(out_->asciiText(), "xy");
 }
 
-TEST_F(Streams, AMutedOrDisabledAnsiStreamLeavesTheAsciiFileAsItIs) {
-  {
-    AnsiMute mute(*out_, true);
+TEST_F(Streams, LinesStillOnTheScreenReachTheAsciiFileAlone) {
+  out_->drawAsciiOnly([&] {
     out_->putCell('x', 0x1F);
     out_->endLine();
-  }
-  EXPECT_EQ(out_->ansiText(), "");
+  });
+  out_->stepOverLine([&] { out_->putCell('y', 0x2F); });
+  EXPECT_EQ(out_->ansiText(), "\x1B[B");
   EXPECT_EQ(out_->colour(), kResetColour);
-  EXPECT_EQ(out_->asciiText(), "x\r\n");
+  EXPECT_EQ(out_->asciiText(), "x\r\ny");
+  out_->putCell('z', 0x1F);  // and after them the ANSI file gets everything again
+  EXPECT_EQ(out_->ansiText(), "\x1B[B\x1B[1;41mz");
   settings_.ansiEnabled = false;
   open();
   out_->putCell('x', 0x1F);
   out_->endLine();
   EXPECT_EQ(out_->asciiText(), "x\r\n");
   EXPECT_EQ(out_->colour(), kResetColour);
+}
+
+TEST_F(Streams, PageStartsAndEndsKeepTheColourState) {
+  out_->putCell('x', 0x4E);
+  out_->repaintFromLine(6);  // the rendition stays what it was
+  out_->putCell('y', 0x4E);
+  out_->endPage();
+  out_->clearForPage();  // the clear resets it
+  out_->putCell('z', 0x07);
+  out_->resetRendition();
+  EXPECT_EQ(out_->ansiText(), "\x1B[1;44;36mx\x1B[6;1Hy\x01\x1B[0m\x1B[2J\x1B[Hz\x1B[0m");
+  EXPECT_EQ(out_->asciiText(), "x\x0Cy\x01\x0Cz");
+  EXPECT_EQ(out_->colour(), kResetColour);
+}
+
+TEST_F(Streams, EraseLinesOnBlackFromTheCursorDown) {
+  out_->putCell('x', 0x4E);
+  out_->eraseLines(3);
+  EXPECT_EQ(out_->ansiText(), "\x1B[1;44;36mx\x1B[40m\x1B[K\x1B[B\x1B[K\x1B[B\x1B[K");
+  EXPECT_EQ(out_->colour(), (ColourState{1, 0, 0, 6}));
+  EXPECT_EQ(out_->asciiText(), "x");
+  // Without line ends the cursor still stands on the prompt line, a column
+  // short of the table's width.
+  settings_.ansiCr = false;
+  open();
+  out_->eraseLines(1);
+  out_->eraseLines(0);
+  EXPECT_EQ(out_->ansiText(), " \x1B[K");
 }
 
 }  // namespace

@@ -7,15 +7,11 @@
 
 #include "common/fatal.h"
 #include "common/line_reader.h"
-#include "common/page_state.h"
 #include "common/settings.h"
-#include "common/totals_table.h"
 #include "config/config_reader.h"
 #include "config/string_blocks.h"
 #include "config/text_stores.h"
-#include "draw/caller_row.h"
-#include "draw/page_frame.h"
-#include "draw/summary_rows.h"
+#include "draw/page_writer.h"
 #include "layout/column_layout.h"
 #include "log/log_parser.h"
 #include "log/log_skimmer.h"
@@ -61,12 +57,9 @@ class Run {
   void runToEnd();
   void readConfiguration();
   bool qualifies(const CallerRecord& call) const;
-  struct OutputStart {
-    const CallerRecord* first;  // the first call for the output pass, if any
-    bool countKnown;            // whether callsToShow_ holds how many calls are shown
-  };
-  OutputStart countingPass(NodeMerge& merge, const CallReader& outputParser);
-  void outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame, const RowContext& rows);
+  // Returns the first call for the output pass, if any.
+  const CallerRecord* countingPass(NodeMerge& merge, const CallReader& outputParser);
+  void outputPass(const CallerRecord* first, NodeMerge& merge, PageWriter& pages);
   void finish(const char* message);
 
   const std::vector<std::string>& parameters_;
@@ -75,13 +68,10 @@ class Run {
   Settings settings_;
   TextStores stores_;
   std::optional<OutputStreams> outputs_;
-  PageState page_;
-  TotalsTable totals_;
   // Wider than the board's own 16-bit counters, which a busy board outgrows:
   // past 65535 calls they would skip the wrong calls and end the listing with
   // a "No Callers Found!" page.
   uint32_t skipCount_ = 0;
-  uint32_t callsToShow_ = 0;
 };
 
 void Run::readConfiguration() {
@@ -112,7 +102,8 @@ void Run::runToEnd() {
   if (!readCommandLine(parameters_, environment_.programDirectory, settings_, console_)) return;
   readConfiguration();
 
-  if (settings_.height < 5) throw FatalError::heightTooSmall(settings_.height);
+  if (settings_.height < PageWriter::kLeastHeight)
+    throw FatalError::heightTooSmall(settings_.height);
   ColumnLayout layout(settings_.layout);
   uint64_t width = layout.totalWidth();
   if (width < 17 || width > 255)
@@ -123,7 +114,7 @@ void Run::runToEnd() {
   outputs_.emplace(settings_);
   RowBuffers rowBuffers;
   RowContext rows{settings_, layout, stores_, *outputs_, rowBuffers};
-  PageFrame frame(rows, tableWidth);
+  PageWriter pages(rows, tableWidth);
 
   const auto& logs = settings_.logPaths;
   console_.printPathLine(logs.size() > 1 ? "System Log Files   : " : "System Log File    : ",
@@ -152,7 +143,7 @@ void Run::runToEnd() {
   if (opened == 0) {
     if (settings_.blankLog) {
       outputs_->open(console_);
-      frame.drawEmptyBulletin(page_);
+      pages.drawEmptyBulletin();
     } else {
       outputs_.reset();
     }
@@ -160,29 +151,28 @@ void Run::runToEnd() {
     return;
   }
 
-  OutputStart start = countingPass(merge, outputParser);
+  const CallerRecord* first = countingPass(merge, outputParser);
   outputs_->open(console_);
-  outputPass(start, merge, frame, rows);
+  outputPass(first, merge, pages);
   finish("\nSuccessful completion.\n");
 }
 
 // Rather than read the logs from the top again, the output pass starts where
 // the first call it shows was found, or shortly before. Every call before that
 // would only be passed over, and the bulletin comes out the same.
-Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputParser) {
+const CallerRecord* Run::countingPass(NodeMerge& merge, const CallReader& outputParser) {
   merge.readAhead(readAheadThreads());
   if (settings_.callCount == 0 && !environment_.outputPassFromTheTop) {
     // Every qualifying call is shown: there is nothing to count, only the
-    // first of them to find. The page that ends with the last call is told by
-    // looking one call ahead.
+    // first of them to find.
     while (const CallerRecord* call = merge.nextCall()) {
       if (!qualifies(*call)) continue;
       // As if this pass had read on to the end: the calls the board adds from
       // now on belong to the next run.
       merge.limitToCurrentLengths();
-      return {merge.resume(merge.checkpoint(), outputParser), false};
+      return merge.resume(merge.checkpoint(), outputParser);
     }
-    return {nullptr, false};
+    return nullptr;
   }
 
   uint32_t qualifying = 0;
@@ -192,28 +182,25 @@ Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputPar
     ++qualifying;
     if (points.wants(qualifying)) points.keep(qualifying, merge.checkpoint());
   }
-  if (settings_.callCount == 0 || settings_.callCount >= qualifying) {
-    callsToShow_ = qualifying;
-  } else {
+  uint32_t callsToShow = qualifying;
+  if (settings_.callCount != 0 && settings_.callCount < qualifying) {
     skipCount_ = qualifying - settings_.callCount;
-    callsToShow_ = settings_.callCount;
+    callsToShow = settings_.callCount;
   }
   merge.rewind();
-  if (environment_.outputPassFromTheTop) return {merge.nextCall(), true};
-  if (callsToShow_ == 0) return {nullptr, true};
+  if (environment_.outputPassFromTheTop) return merge.nextCall();
+  if (callsToShow == 0) return nullptr;
   uint32_t firstShown = skipCount_ + 1;
   const ResumePoints::Point* point = points.atOrBefore(firstShown);
-  if (point == nullptr) return {merge.nextCall(), true};
+  if (point == nullptr) return merge.nextCall();
   skipCount_ = firstShown - point->number;
-  return {merge.resume(point->checkpoint, outputParser), true};
+  return merge.resume(point->checkpoint, outputParser);
 }
 
-void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
-                     const RowContext& rows) {
-  OutputStreams& out = *outputs_;
+void Run::outputPass(const CallerRecord* first, NodeMerge& merge, PageWriter& pages) {
   // The logs are read in a thread of their own, ahead of the drawing.
-  const CallerRecord* pending = start.first;
-  bool ended = start.first == nullptr;
+  const CallerRecord* pending = first;
+  bool ended = first == nullptr;
   CallFeed feed([&]() -> const CallerRecord* {
     if (ended) return nullptr;
     const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
@@ -222,66 +209,14 @@ void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
     ended = call == nullptr;
     return call;
   });
-  const CallerRecord* call = feed.next();
-  auto nextQualifying = [&] { call = feed.next(); };
-  int rowsLeft = 0;  // 0: no page is open
-  while (call != nullptr) {
+  while (const CallerRecord* call = feed.next()) {
     if (skipCount_ > 0) {
       --skipCount_;
-      nextQualifying();
       continue;
     }
-    ++page_.shownCount;
-    totals_.add(*call, minutesOnline(*call));
-    if (rowsLeft == 0) rowsLeft = frame.startPage(true, page_);
-    drawCallerRow(rows, *call, page_.shownCount);
-    --rowsLeft;
-    if (rowsLeft == 4 && settings_.totals) {
-      drawTotalsRow(rows, totals_, page_);
-      rowsLeft -= 2;
-    }
-    bool lookedAhead = false;
-    if (rowsLeft == 2) {
-      bool last;
-      if (start.countKnown) {
-        last = page_.shownCount == callsToShow_;
-      } else {
-        nextQualifying();  // the row is drawn: its slot may take the next call
-        lookedAhead = true;
-        last = call == nullptr;
-      }
-      frame.drawFooter(last ? FooterKind::kFinal : FooterKind::kIntermediate, page_);
-      out.writeAnsi("\x01");
-      out.writeAscii("\x01");
-      page_.phase = PagePhase::kLater;
-      rowsLeft = 0;
-    }
-    if (!lookedAhead) nextQualifying();
+    pages.show(*call);
   }
-
-  if (page_.shownCount == 0) frame.drawEmptyBulletin(page_);
-  if (rowsLeft != 0) {
-    page_.phase = PagePhase::kClosing;
-    if (settings_.totals) {
-      drawTotalsRow(rows, totals_, page_);
-      rowsLeft -= 2;
-    }
-    frame.drawFooter(FooterKind::kFinal, page_);
-    out.endLine();
-    if (out.ansiEnabled() && settings_.fancy && rowsLeft > 2) {
-      // Erase what the longer page before left below this one's footer.
-      if (!settings_.ansiCr) out.writeAnsi(" ");
-      if (out.colour().background != 0) {
-        out.writeAnsi("\x1B[40m");
-        out.colour().background = 0;
-      }
-      for (int line = 0; line < rowsLeft - 3; ++line) out.writeAnsi("\x1B[K\x1B[B");
-      out.writeAnsi("\x1B[K");
-    }
-    out.writeAnsi("\x01");
-    out.writeAscii("\x01");
-  }
-  out.writeAnsi("\x1B[0m");
+  pages.finish();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Where the output pass stands in the bulletin's pages.
+// Where the page writer stands in the bulletin's pages.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,68 @@
+// Paging: the life of every bulletin page, from the screen it starts on to
+// its closing 0x01. The output pass hands it each call to show; it opens a
+// page when none is open, draws the call's row, the totals when the page is
+// full, and the footer once it knows whether more calls follow. At the end it
+// closes the last page, or draws the page of a day without calls.
+//
+// With FANCY on, a later page is painted over the one before on the caller's
+// screen: its header, the rule above its totals and its bottom border are
+// there already, so only the ASCII file gets them again. The closing page,
+// which ends higher, draws those two lines whole and erases what the longer
+// page before left below its footer.
+#pragma once
+
+#include <cstdint>
+
+#include "common/caller_record.h"
+#include "common/totals_table.h"
+#include "draw/borders.h"
+#include "draw/page_frame.h"
+#include "draw/page_state.h"
+#include "draw/row_context.h"
+
+namespace mdr {
+
+class PageWriter {
+ public:
+  PageWriter(const RowContext& context, uint16_t tableWidth);
+
+  static constexpr int kFooterLines = 2;  // the bottom border and the prompt
+  static constexpr int kTotalsLines = 2;  // the rule above the totals and the totals row
+  // No page can be shorter: a credit line and the top border, one caller row
+  // and the footer. A HEIGHT below it is refused before anything is read.
+  static constexpr int kLeastHeight = 2 + 1 + kFooterLines;
+
+  // Draws the row of the next call shown, opening a page first when none is
+  // open. The first page too short for its header, a row, the footer and the
+  // totals (when they are on) is error -19.
+  void show(const CallerRecord& call);
+  // After the last call: ends the last page, or draws the empty bulletin when
+  // no call was shown, and leaves the terminal in its plain rendition.
+  void finish();
+  // The one page of a day without calls, its closing 0x01 included.
+  void drawEmptyBulletin();
+
+ private:
+  enum class Stage {
+    kNoPage,  // between pages: the next call opens one
+    kOpen,    // rows are being drawn, rowsLeft_ more fit
+    kFull,    // the rows are drawn: the footer waits to learn whether more calls follow
+  };
+
+  void openPage(bool withTable);
+  void drawTotals();
+  void drawFooter(FooterKind kind);
+  void endPage(FooterKind kind);
+  void closePage();
+  void drawBorderLine(const BorderCells& cells);
+  bool repainting() const;
+
+  RowContext context_;
+  PageFrame frame_;
+  TotalsTable totals_;
+  PageState page_;
+  Stage stage_ = Stage::kNoPage;
+  int rowsLeft_ = 0;  // caller rows that still fit on the open page
+};
+
+}  // namespace mdr
