@@ -7,7 +7,7 @@ namespace {
 
 class TotalsRow : public ::testing::Test {
  protected:
-  // The totals line alone, without the rule above it, in the ASCII file.
+  // The totals line, in the ASCII file.
   std::string draw(const std::string& layoutText) {
     fillDefaults(settings_);
     ColumnLayout layout(layoutText);
@@ -16,8 +16,7 @@ class TotalsRow : public ::testing::Test {
     RowBuffers buffers;
     drawTotalsRow(RowContext{settings_, layout, stores_, out, buffers}, totals_, page_);
     ansi_ = out.ansiText();
-    std::string ascii = out.asciiText();
-    return ascii.substr(ascii.find("\r\n") + 2);
+    return out.asciiText();
   }
   Settings settings_;
   TextStores stores_;
