@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "common/field_letters.h"
 #include "draw/borders.h"
 #include "draw/caller_row.h"
 
 namespace mdr {
-
-namespace {
-
-constexpr size_t kTotalsLabelSlot = 25;  // the label of Z heads the totals row
-
-}  // namespace
 
 void drawLabelsRow(const RowContext& context) {
   OutputStreams& out = context.out;
@@ -88,7 +83,7 @@ void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const P
     }
     CellString cells;
     if (letter == 'A') {
-      if (const CellString* label = context.stores.labels.at(kTotalsLabelSlot)) cells = *label;
+      if (const CellString* label = context.stores.labels.at(kHeadingLabelSlot)) cells = *label;
     } else {
       // A day's totals outgrow columns sized for one call, and a total cut to
       // its column would show a wrong number.

@@ -2,8 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include "config/string_blocks.h"
+#include "unit_support.h"
+
 namespace mdr {
 namespace {
+
+// The label store and the labels row agree on where each letter's label is:
+// every letter, X, Y and Z too, shows the text given for its own key, and a
+// column of any other character is blank.
+TEST(LabelsRow, EveryLetterShowsTheLabelOfItsOwnKey) {
+  std::string block, layout, shown;
+  for (const char* letters : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"}) {
+    for (const char* letter = letters; *letter != '\0'; ++letter) {
+      block += std::string(1, *letter) + " = \"" + *letter + ".\"\r\n";
+      layout += std::string(1, *letter) + "2L07";
+      shown += std::string(1, *letter) + ".\xB3";
+    }
+  }
+  TextStores stores;
+  testing::TextReader file(block);
+  readStringBlocks(file.reader(), "$LABEL\r\n", stores);
+  Settings settings;
+  fillDefaults(settings);
+  ColumnLayout columns(layout + "!2L07");
+  OutputStreams out(settings);
+  out.openInMemory();
+  RowBuffers buffers;
+  drawLabelsRow(RowContext{settings, columns, stores, out, buffers});
+  EXPECT_EQ(out.asciiText(), "\xBA" + shown + "  \xBA\r\n");
+}
 
 class TotalsRow : public ::testing::Test {
  protected:
