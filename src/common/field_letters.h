@@ -14,7 +14,7 @@
 namespace mdr {
 
 // The figures a call brings to the totals row, each summed over the calls
-// shown.
+// shown: the indexes of TotalsTable::sums.
 enum Tally : uint8_t {
   kTallyMinutes,  // minutes online, shown as hours:minutes
   kTallyDownloads,
