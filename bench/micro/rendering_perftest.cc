@@ -1,9 +1,11 @@
 // The hot paths of writing bulletins, each alone: the colour step, a cell text
-// through the encoder, and fitting a text into its column.
+// through the encoder, fitting a text into its column, and whole rows.
 #include <benchmark/benchmark.h>
 
 #include "common/settings.h"
+#include "draw/caller_row.h"
 #include "draw/fit_cell.h"
+#include "draw/summary_rows.h"
 #include "layout/column_layout.h"
 #include "output/colour_encoder.h"
 #include "output/output_streams.h"
@@ -60,6 +62,65 @@ void BM_FitCell(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 4000));
 }
 BENCHMARK(BM_FitCell);
+
+// The every-call layout of bench/every.cnf, with a few texts in its stores.
+struct RowFixture {
+  RowFixture()
+      : layout("V4R03W2R0B1A16L0FC5R0AH5R02N5L0DJ6L05K2R0EL2R0ET2R0Ca2R06b2R06c2R06d1C0BU7L09") {
+    fillDefaults(settings);
+    settings.zeroColour = 0x08;
+    stores.levels.entries.push_back({20, toCellString("User", kContextColour)});
+    stores.speeds.entries.push_back({33600, toCellString("33.6k", kContextColour)});
+    stores.events.slots[0] = toCellString("Normal", kContextColour);
+    stores.labels.slots[25] = toCellString("Totals", kContextColour);
+    stores.custom[3].shownWhenCounted = toCellString("*", 0x0B);
+    stores.custom[3].shownWhenZero = toCellString(" ", kContextColour);
+    call.name.assignShown("Ada Byteworth");
+    call.onHour = 21;
+    call.onMin = 7;
+    call.offHour = 22;
+    call.offMin = 40;
+    call.level = 20;
+    call.baud = 33600;
+    call.dlCount = 3;
+    call.customHits[1] = 2;
+  }
+  Settings settings;
+  ColumnLayout layout;
+  TextStores stores;
+  CallerRecord call = startOfRunRecord(7);
+  RowBuffers buffers;
+};
+
+void BM_CallerRow(benchmark::State& state) {
+  RowFixture rows;
+  for (auto _ : state) {
+    OutputStreams out(rows.settings);
+    out.openInMemory();
+    RowContext context{rows.settings, rows.layout, rows.stores, out, rows.buffers};
+    for (uint32_t i = 1; i <= 1000; ++i) drawCallerRow(context, rows.call, i);
+    benchmark::DoNotOptimize(out.ansiText().size());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
+}
+BENCHMARK(BM_CallerRow);
+
+void BM_TotalsRow(benchmark::State& state) {
+  RowFixture rows;
+  TotalsTable totals;
+  PageState page;
+  for (uint32_t i = 0; i < 100; ++i) totals.add(rows.call, 93);
+  page.shownCount = 100;
+  for (auto _ : state) {
+    OutputStreams out(rows.settings);
+    out.openInMemory();
+    RowContext context{rows.settings, rows.layout, rows.stores, out, rows.buffers};
+    for (int i = 0; i < 1000; ++i) drawTotalsRow(context, totals, page);
+    benchmark::DoNotOptimize(out.ansiText().size());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
+}
+BENCHMARK(BM_TotalsRow);
 
 }  // namespace
 }  // namespace mdr

@@ -7,24 +7,20 @@
 #include <cstdint>
 
 #include "common/caller_record.h"
+#include "common/field_letters.h"
 
 namespace mdr {
 
 struct TotalsTable {
-  std::array<uint32_t, 26> customTotals{};
-  uint32_t pageTotal = 0;
-  uint32_t enteredTotal = 0;
-  uint32_t downloadTotal = 0;
-  uint32_t uploadTotal = 0;
-  uint32_t minuteTotal = 0;
+  std::array<uint32_t, kTallies> sums{};  // by Tally
 
   void add(const CallerRecord& call, uint16_t minutesOnline) {
-    downloadTotal += call.dlCount;
-    uploadTotal += call.ulCount;
-    pageTotal += call.pageCount;
-    enteredTotal += call.enteredCount;
-    minuteTotal += minutesOnline;
-    for (size_t k = 0; k < customTotals.size(); ++k) customTotals[k] += call.customHits[k];
+    // In two runs, so that the compiler sees the custom counters as one array
+    // and adds them all at once.
+    for (size_t tally = 0; tally < kTallyCustomA; ++tally)
+      sums[tally] += callTally(call, tally, minutesOnline);
+    for (size_t tally = kTallyCustomA; tally < kTallies; ++tally)
+      sums[tally] += callTally(call, tally, minutesOnline);
   }
 };
 

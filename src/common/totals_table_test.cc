@@ -11,15 +11,13 @@ TEST(TotalsTable, SumsGoPastSixteenBits) {
   call.customHits.fill(255);
   TotalsTable totals;
   for (int i = 0; i < 300; ++i) totals.add(call, 1439);
-  for (uint32_t total : {totals.downloadTotal, totals.uploadTotal, totals.pageTotal,
-                         totals.enteredTotal, totals.customTotals[0], totals.customTotals[25]})
-    EXPECT_EQ(total, 76500u);
-  EXPECT_EQ(totals.minuteTotal, 431700u);
+  for (size_t tally = 0; tally < kTallies; ++tally)
+    EXPECT_EQ(totals.sums[tally], tally == kTallyMinutes ? 431700u : 76500u) << tally;
 
   // They wrap only past 32 bits.
-  totals.minuteTotal = 0xFFFFFFFF;
+  totals.sums[kTallyMinutes] = 0xFFFFFFFF;
   totals.add(call, 2);
-  EXPECT_EQ(totals.minuteTotal, 1u);
+  EXPECT_EQ(totals.sums[kTallyMinutes], 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/bytes.h"
 #include "common/decimal.h"
 #include "common/fatal.h"
+#include "common/field_letters.h"
 #include "config/config_reader.h"
 #include "config/value_syntax.h"
 
@@ -94,26 +95,28 @@ std::string readNumbered(LineReader& file, NumberedTexts& table) {
 
 enum class LetterMode { kEvent, kLabel };
 
+// $LABEL keys are field letters; $EVENT keys are outcome letters, in either case.
+int letterSlot(char letter, LetterMode mode) {
+  if (mode == LetterMode::kLabel) return labelSlot(letter);
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  return -1;
+}
+
 std::string readLettered(LineReader& file, LetteredTexts& table, LetterMode mode) {
   table = {};
   StoreBudget budget(kTextStoreBytes);
   return readBlock(file, [&](std::string_view line) {
     std::string key;
     size_t equals = readEntryKey(line, key);
-    char letter = key.empty() ? '\0' : key.front();
-    size_t slot;
-    if (letter >= 'A' && letter <= 'Z')
-      slot = static_cast<size_t>(letter - 'A');
-    else if (letter >= 'a' && letter <= 'z')
-      slot = static_cast<size_t>(letter - 'a') + (mode == LetterMode::kLabel ? 26 : 0);
-    else
-      throw FatalError::badLabelDefinition(wholeLine(line));
+    int slot = letterSlot(key.empty() ? '\0' : key.front(), mode);
+    if (slot < 0) throw FatalError::badLabelDefinition(wholeLine(line));
     QuotedText text = readEntryText(line, equals + 1);
     // A replaced text keeps its room in the store.
     size_t bytes = StoreBudget::cellsBytes(text.cells);
     if (!budget.fits(bytes)) throw FatalError::badStringDefinition(wholeLine(line));
     budget.take(bytes);
-    table.slots[slot] = std::move(text.cells);
+    table.slots[static_cast<size_t>(slot)] = std::move(text.cells);
   });
 }
 

@@ -25,90 +25,92 @@ ShortText dateText(const CallerRecord& call) {
       .number(call.day, 2, '0');
 }
 
-// The text of a field letter, in `context.buffers.text` or in a text store.
-// The column's colour may change with it, for the whole column.
-const CellString& fieldCells(const RowContext& context, const CallerRecord& call,
-                             uint32_t shownCount, char letter, Attribute& colour) {
+// A column's text, and the colour of the whole column, which a few letters
+// change from the layout's.
+struct ColumnText {
+  const CellString& cells;
+  Attribute colour;
+};
+
+// A column's text in `colour`, in `buffer`.
+ColumnText plainColumn(CellString& buffer, std::string_view text, Attribute colour) {
+  assignCells(buffer, text, colour);
+  return {buffer, colour};
+}
+
+// The column of a letter that shows a figure of the call: a custom counter's
+// display text, or the figure, a count of 0 in the zero colour.
+ColumnText tallyColumn(const RowContext& context, const CallerRecord& call,
+                       const FieldLetter& entry, Attribute colour) {
+  // Only time online needs working out.
+  uint16_t minutes = entry.tally == kTallyMinutes ? minutesOnline(call) : 0;
+  uint32_t figure = callTally(call, entry.tally, minutes);
+  if (const CustomCounter* counter = displayedCounter(context.stores, entry))
+    return {figure != 0 ? *counter->shownWhenCounted : *counter->shownWhenZero, colour};
+  Attribute shown =
+      entry.count && figure == 0 ? zeroCountColour(colour, context.settings.zeroColour) : colour;
+  return plainColumn(context.buffers.text, tallyText(entry.tally, figure).view(), shown);
+}
+
+// The column of `letter` for `call`, its text in `context.buffers.text` or in
+// a text store.
+ColumnText columnText(const RowContext& context, const CallerRecord& call, uint32_t shownCount,
+                      char letter, Attribute colour) {
+  const FieldLetter& entry = fieldLetter(letter);
   const Settings& settings = context.settings;
   const TextStores& stores = context.stores;
-  CellString& buffer = context.buffers.text;
-  auto plain = [&](std::string_view text) -> const CellString& {
-    assignCells(buffer, text, colour);
-    return buffer;
+  auto plain = [&](std::string_view text) {
+    return plainColumn(context.buffers.text, text, colour);
   };
-  auto none = [&]() -> const CellString& {
-    buffer.clear();
-    return buffer;
-  };
-  // A count column, in the zero colour when it is zero.
-  auto count = [&](unsigned value) -> const CellString& {
-    if (value == 0) colour = zeroCountColour(colour, settings.zeroColour);
-    return plain(ShortText().number(value).view());
-  };
-  switch (letter) {
-    case 'A':
+  switch (entry.row) {
+    case RowText::kName:
       return plain(call.name.view());
-    case 'B':
+    case RowText::kAlias:
       return plain(call.alias.view());
-    case 'C':
+    case RowText::kLogon24:
       return plain(clock24(call.onHour, call.onMin).view());
-    case 'D':
+    case RowText::kLogon12:
       return plain(clock12(call.onHour, call.onMin).view());
-    case 'E':
-      return call.hasLogoff() ? plain(clock24(call.offHour, call.offMin).view()) : none();
-    case 'F':
-      return call.hasLogoff() ? plain(clock12(call.offHour, call.offMin).view()) : none();
-    case 'G':
+    case RowText::kLogoff24:
+      return plain(call.hasLogoff() ? clock24(call.offHour, call.offMin).view() : "");
+    case RowText::kLogoff12:
+      return plain(call.hasLogoff() ? clock12(call.offHour, call.offMin).view() : "");
+    case RowText::kDate:
       return plain(dateText(call).view());
-    case 'H':
-      return plain(duration(minutesOnline(call)).view());
-    case 'I':
+    case RowText::kLevel:
       return plain(levelText(call.level).view());
-    case 'J':
-      if (const CellString* text = stores.levels.find(call.level)) return *text;
+    case RowText::kLevelText:
+      if (const CellString* text = stores.levels.find(call.level)) return {*text, colour};
       return plain(levelText(call.level).view());
-    case 'K':
-      return count(call.dlCount);
-    case 'L':
-      return count(call.ulCount);
-    case 'M':
+    case RowText::kRate:
       return plain(rateText(call.baud).view());
-    case 'N':
+    case RowText::kRateText:
       if (const CellString* text = stores.speeds.find(static_cast<int32_t>(call.baud)))
-        return *text;
+        return {*text, colour};
       return plain(rateText(call.baud).view());
-    case 'O':
-      return count(call.pageCount);
-    case 'P':
+    case RowText::kPaged:
       return plain(call.pageCount != 0 ? "Yes" : "No");
-    case 'Q':
+    case RowText::kDownloadFile:
       return plain(call.dlFile.view());
-    case 'R':
+    case RowText::kUploadFile:
       return plain(call.ulFile.view());
-    case 'S':
+    case RowText::kLastFile:
       if (call.lastWasUpload && settings.lastUploadColour >= 0)
-        colour = static_cast<Attribute>(settings.lastUploadColour);
+        return plainColumn(context.buffers.text, call.lastFile.view(),
+                           static_cast<Attribute>(settings.lastUploadColour));
       return plain(call.lastFile.view());
-    case 'T':
-      return count(call.enteredCount);
-    case 'U':
+    case RowText::kOutcome:
       if (const CellString* text = stores.events.at(static_cast<size_t>(call.outcome - 'A')))
-        return *text;
-      return none();
-    case 'V':
+        return {*text, colour};
+      return plain("");
+    case RowText::kRowNumber:
       return plain(ShortText().number(shownCount).view());
-    case 'W':
+    case RowText::kNode:
       return plain(ShortText().number(call.node).view());
-    default:
+    case RowText::kTally:
+      return tallyColumn(context, call, entry, colour);
+    case RowText::kNone:
       break;
-  }
-  if (letter >= 'a' && letter <= 'z') {
-    size_t k = static_cast<size_t>(letter - 'a');
-    const CustomCounter& counter = stores.custom[k];
-    uint8_t hits = call.customHits[k];
-    if (counter.hasDisplayTexts())
-      return hits != 0 ? *counter.shownWhenCounted : *counter.shownWhenZero;
-    return count(hits);
   }
   throw FatalError::invalidFieldType(letter);
 }
@@ -136,6 +138,12 @@ ShortText duration(unsigned minutes) {
   return ShortText().number(minutes / 60).character(':').number(minutes % 60, 2, '0');
 }
 
+const CustomCounter* displayedCounter(const TextStores& stores, const FieldLetter& letter) {
+  if (!isCustomTally(letter.tally)) return nullptr;
+  const CustomCounter& counter = stores.custom[letter.tally - kTallyCustomA];
+  return counter.hasDisplayTexts() ? &counter : nullptr;
+}
+
 Attribute zeroCountColour(Attribute column, int16_t zeroColour) {
   if (zeroColour < 0) return column;
   Attribute zero = static_cast<Attribute>(zeroColour);
@@ -151,9 +159,9 @@ void drawCallerRow(const RowContext& context, const CallerRecord& call, uint32_t
   for (size_t i = 0; i < fields.size(); ++i) {
     const ColumnField& field = fields[i];
     if (i > 0) putCell(out, settings.inside[kRowBetween]);
-    Attribute colour = context.layout.colourOf(field);
-    const CellString& text = fieldCells(context, call, shownCount, field.letter, colour);
-    drawColumn(context, field, text, field.align, colour);
+    ColumnText text =
+        columnText(context, call, shownCount, field.letter, context.layout.colourOf(field));
+    drawColumn(context, field, text.cells, field.align, text.colour);
   }
   putCell(out, settings.outside[kRowRight]);
   out.endLine();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/caller_record.h"
+#include "common/field_letters.h"
 #include "draw/row_context.h"
 #include "draw/short_text.h"
 
@@ -20,6 +21,19 @@ ShortText clock24(unsigned hour, unsigned minute);
 ShortText clock12(unsigned hour, unsigned minute);
 // "%u:%02u": hours and minutes of a number of minutes.
 ShortText duration(unsigned minutes);
+
+// A tally's figure as the caller row and the totals row show it: minutes as
+// hours and minutes, every other tally as a number.
+inline ShortText tallyText(size_t tally, uint32_t figure) {
+  if (tally == kTallyMinutes) return duration(figure);
+  ShortText text;
+  text.number(figure);
+  return text;
+}
+
+// The custom counter whose display texts a letter's columns show in place of
+// its figure, or null when the letter shows its figure.
+const CustomCounter* displayedCounter(const TextStores& stores, const FieldLetter& letter);
 
 // The colour a zero count is drawn in: ZEROC as a whole, or with bit 7 set
 // only its foreground over the column's background and blink.

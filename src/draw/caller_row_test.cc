@@ -103,6 +103,38 @@ TEST_F(Row, LettersWithoutAFieldAreError9) {
       EXPECT_EQ(fatalMessage(error).find("Invalid field type"), 14u);
     }
   }
+  // Every other character that can stand as a letter, past the digits and '|'
+  // that the layout reads as counts.
+  const std::string fields = "ABCDEFGHIJKLMNOPQRSTUVWabcdefghijklmnopqrstuvwxyz";
+  for (int c = 1; c < 256; ++c) {
+    if ((c >= '0' && c <= '9') || c == '|') continue;
+    char letter = static_cast<char>(c);
+    bool isField = fields.find(letter) != std::string::npos;
+    try {
+      draw(std::string(1, letter) + "5L07");
+      EXPECT_TRUE(isField) << c;
+    } catch (const FatalError& error) {
+      EXPECT_FALSE(isField) << c;
+      EXPECT_EQ(error.code(), kInvalidFieldType);
+    }
+  }
+}
+
+// With every figure of the call 0, ZEROC changes the columns of the counts
+// alone: K, L, O, T and the custom letters that show a number.
+TEST_F(Row, OnlyCountsTakeTheZeroColour) {
+  stores_.custom[4].shownWhenCounted = toCellString("Yes", kContextColour);
+  stores_.custom[4].shownWhenZero = toCellString("No", kContextColour);
+  const std::string counts = "KLOTabcdfghijklmnopqrstuvwxyz";
+  for (char letter : std::string("ABCDEFGHIJKLMNOPQRSTUVWabcdefghijklmnopqrstuvwxyz")) {
+    std::string layout = std::string(1, letter) + "6R07";
+    settings_.zeroColour = -1;
+    draw(layout);
+    std::string own = ansi_;
+    settings_.zeroColour = 0x0C;
+    draw(layout);
+    EXPECT_EQ(ansi_ != own, counts.find(letter) != std::string::npos) << letter;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "draw/summary_rows.h"
 
-#include <cstdio>
-#include <string>
+#include <algorithm>
+#include <optional>
 
+#include "common/field_letters.h"
 #include "draw/borders.h"
 #include "draw/caller_row.h"
 
@@ -10,7 +11,51 @@ namespace mdr {
 
 namespace {
 
-constexpr size_t kTotalsLabelSlot = 25;  // the label of Z heads the totals row
+// The figure the totals row shows under `letter`, or none for a blank cell.
+std::optional<ShortText> totalFigure(const TextStores& stores, const TotalsTable& totals,
+                                     const PageState& page, const FieldLetter& letter) {
+  switch (letter.total) {
+    case TotalText::kTally:
+      if (displayedCounter(stores, letter) != nullptr) break;
+      return tallyText(letter.tally, totals.sums[letter.tally]);
+    case TotalText::kCallsShown:
+      return ShortText().number(page.shownCount);
+    case TotalText::kHeading:
+    case TotalText::kBlank:
+      break;
+  }
+  return std::nullopt;
+}
+
+// A column of the totals row: its text and the alignment it is fitted with.
+struct TotalCell {
+  const CellString& cells;
+  char align;
+};
+
+TotalCell totalCell(const RowContext& context, const TotalsTable& totals, const PageState& page,
+                    const ColumnField& field, Attribute colour) {
+  const FieldLetter& letter = fieldLetter(field.letter);
+  CellString& buffer = context.buffers.text;
+  buffer.clear();
+  if (letter.total == TotalText::kHeading) {
+    const CellString* label = context.stores.labels.at(kHeadingLabelSlot);
+    return {label != nullptr ? *label : buffer, field.align};
+  }
+  std::optional<ShortText> figure = totalFigure(context.stores, totals, page, letter);
+  if (!figure) {
+    // An empty total is blank, never a row of zeros.
+    bool zeros = field.align == 'Z' || field.align == 'z';
+    return {buffer, zeros ? 'R' : field.align};
+  }
+  // A day's totals outgrow columns sized for one call, and a total cut to its
+  // column would show a wrong number.
+  if (figure->view().size() > field.width)
+    buffer.assign(field.width, Cell{colour, '*'});
+  else
+    assignCells(buffer, figure->view(), colour);
+  return {buffer, field.align};
+}
 
 }  // namespace
 
@@ -49,48 +94,8 @@ void drawTotalsRow(const RowContext& context, const TotalsTable& totals, const P
     if (i > 0) putCell(out, settings.inside[kTotalsBetween]);
     Attribute colour = settings.totalColour >= 0 ? static_cast<Attribute>(settings.totalColour)
                                                  : context.layout.colourOf(field);
-    std::string text;
-    bool empty = false;
-    char letter = field.letter;
-    switch (letter) {
-      case 'H':
-        text = duration(totals.minuteTotal).view();
-        break;
-      case 'K':
-        text = std::to_string(totals.downloadTotal);
-        break;
-      case 'L':
-        text = std::to_string(totals.uploadTotal);
-        break;
-      case 'O':
-        text = std::to_string(totals.pageTotal);
-        break;
-      case 'T':
-        text = std::to_string(totals.enteredTotal);
-        break;
-      case 'V':
-        text = std::to_string(page.shownCount);
-        break;
-      default:
-        if (letter >= 'a' && letter <= 'z' &&
-            !context.stores.custom[static_cast<size_t>(letter - 'a')].hasDisplayTexts())
-          text = std::to_string(totals.customTotals[static_cast<size_t>(letter - 'a')]);
-        else
-          empty = letter != 'A';
-    }
-    CellString cells;
-    if (letter == 'A') {
-      if (const CellString* label = context.stores.labels.at(kTotalsLabelSlot)) cells = *label;
-    } else {
-      // A day's totals outgrow columns sized for one call, and a total cut to
-      // its column would show a wrong number.
-      if (text.size() > field.width) text.assign(field.width, '*');
-      cells = toCellString(text, colour);
-    }
-    // An empty total is blank, never a row of zeros.
-    char align = field.align;
-    if (empty && (align == 'Z' || align == 'z')) align = 'R';
-    drawColumn(context, field, cells, align, colour);
+    TotalCell cell = totalCell(context, totals, page, field, colour);
+    drawColumn(context, field, cell.cells, cell.align, colour);
   }
   putCell(out, settings.outside[kTotalsRight]);
   out.endLine();

@@ -8,13 +8,6 @@
 
 namespace mdr {
 
-// The label slot of a field letter: A..Z then a..z; other letters have none.
-inline int labelSlot(char letter) {
-  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-  if (letter >= 'a' && letter <= 'z') return letter - 'a' + 26;
-  return -1;
-}
-
 // One line: each column's label, left-aligned over its whole span.
 void drawLabelsRow(const RowContext& context);
 
