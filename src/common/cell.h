@@ -12,7 +12,15 @@ namespace mdr {
 // 6 cyan, 7 white).
 using Attribute = uint8_t;
 
+// Bit 7 means one of three things, by where the attribute stands: in a drawn
+// cell it is blink; the attribute 0x80 on its own, the configuration's "00",
+// is a cell without a colour of its own; in ZEROC it says that only the
+// foreground is taken (zeroCountColour).
+inline constexpr Attribute kBlink = 0x80;
+
 // A cell without a colour of its own: drawn in the rendition of its context.
+// Kept for compatibility: a blinking black on black, "80", is the same value,
+// so it too takes its context's colour.
 inline constexpr Attribute kContextColour = 0x80;
 
 struct Cell {

@@ -8,6 +8,8 @@ namespace mdr {
 namespace {
 
 // The digit tests run one after the other, each on the result of the one before.
+// Kept for compatibility: a byte below 16 passes all three as its own value, so
+// a control byte reads as a digit and the end of the text as 0.
 int digitValue(unsigned char c) {
   int value = c;
   if (value >= '0' && value <= '9') value -= '0';

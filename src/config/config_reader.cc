@@ -112,6 +112,7 @@ void applyKeyLine(Settings& settings, std::string_view line, uint16_t lineNumber
   } else if (key == "SECURITY") {
     settings.security = static_cast<int16_t>(readDecimal(tokenOf(upperValue)).value);
   } else if (key == "HEIGHT") {
+    // Kept for compatibility: the number keeps its low 16 bits, so 40000 reads as -25536.
     settings.height = static_cast<int16_t>(readDecimal(tokenOf(upperValue)).value);
   } else if (key == "MDRANSI") {
     applyOutputPath(settings.ansiPath, settings.ansiEnabled, value);

@@ -147,7 +147,9 @@ const CustomCounter* displayedCounter(const TextStores& stores, const FieldLette
 Attribute zeroCountColour(Attribute column, int16_t zeroColour) {
   if (zeroColour < 0) return column;
   Attribute zero = static_cast<Attribute>(zeroColour);
-  if (zero & 0x80) return static_cast<Attribute>((column & 0xF0) | (zero & 0x0F));
+  // Here bit 7 is no blink: it takes ZEROC's foreground over the column's background.
+  constexpr Attribute kForegroundOnly = 0x80;
+  if (zero & kForegroundOnly) return static_cast<Attribute>((column & 0xF0) | (zero & 0x0F));
   return zero;
 }
 

@@ -3,7 +3,7 @@
 namespace mdr {
 
 char* writeColourStep(char* out, ColourState& state, Attribute attribute) {
-  const uint8_t blink = (attribute >> 7) & 1;
+  const uint8_t blink = (attribute & kBlink) != 0;
   const uint8_t bright = (attribute >> 3) & 1;
   const uint8_t background = (attribute >> 4) & 7;
   const uint8_t foreground = attribute & 7;
