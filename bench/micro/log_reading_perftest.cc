@@ -88,7 +88,7 @@ void BM_ClassifyBodyLines(benchmark::State& state) {
 BENCHMARK(BM_ClassifyBodyLines);
 
 void BM_AnchorSearch(benchmark::State& state) {
-  AnchorSearch search({{'l', 'n', 2}, {'D', 'd', 5}, {'O', '-', 7}, {'-', 'E', 1}});
+  AnchorSearch search(LogSkimmer::bodyAnchors(false));
   const std::string& text = sample().text();
   for (auto _ : state) {
     size_t hits = 0;

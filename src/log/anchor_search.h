@@ -25,6 +25,15 @@ class AnchorSearch {
     char first;        // a byte of the text
     char second;       // a later byte of the same text
     uint8_t distance;  // how far the second stands after the first (1 or more)
+
+    // Whether `text` holds this anchor: where it holds it, find() stops.
+    constexpr bool standsIn(std::string_view text) const {
+      if (distance == 0) return false;
+      for (size_t at = 0; at + distance < text.size(); ++at)
+        if (text[at] == first && text[at + distance] == second) return true;
+      return false;
+    }
+    bool operator==(const Anchor&) const = default;
   };
 
   explicit AnchorSearch(std::vector<Anchor> anchors);

@@ -1,45 +1,67 @@
 #include "log/line_classifier.h"
 
 #include <bit>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace mdr {
 
 namespace {
 
-// In the order the body tests are tried; a header inside a body comes last,
-// in either of its two forms.
-std::vector<std::string> bodyTestTexts() {
-  return {"level =",     "Alias :",       "entered on board", "Download-",    "Upload-",
-          "Sysop paged", "Invalid pass",  "Name not in",      "Newuser ques", "ser offline",
-          " Denied",     "SysOp hung-up", "Re-Entering",      "online at",    "online from"};
+static_assert(std::size(kBodyTexts) <= PatternSet::kMaxPatterns);
+
+// The skimmer stops at a line only where it finds an anchor, so each text the
+// count reads must hold its own; the others have none, to keep the skim fast.
+constexpr bool everyAnchorStands() {
+  for (const BodyText& body : kBodyTexts)
+    if ((body.count != CountReads::kNever) != body.anchor.standsIn(body.text)) return false;
+  for (const HeaderText& header : kHeaderTexts)
+    if (!header.anchor.standsIn(header.text)) return false;
+  return true;
+}
+static_assert(everyAnchorStands(),
+              "a text the count reads needs an anchor that it holds, and only such a text");
+
+constexpr size_t rowOf(BodyLine kind) {
+  size_t row = 0;
+  while (kBodyTexts[row].kind != kind) ++row;
+  return row;
+}
+// Callers choose their own alias: a "level =" inside it sets no level. That
+// matters only because the level test comes first.
+constexpr size_t kLevelRow = rowOf(BodyLine::kLevel), kAliasRow = rowOf(BodyLine::kAlias);
+static_assert(kLevelRow < kAliasRow);
+
+template <typename Row, size_t N>
+std::vector<std::string> textsOf(const Row (&rows)[N]) {
+  std::vector<std::string> texts;
+  for (const Row& row : rows) texts.emplace_back(row.text);
+  return texts;
 }
 
 }  // namespace
 
 LineClassifier::LineClassifier()
-    : bodyTexts_(bodyTestTexts()), headerTexts_({" online at", " online from"}) {}
+    : bodyTexts_(textsOf(kBodyTexts)), headerTexts_(textsOf(kHeaderTexts)) {}
 
 Classified LineClassifier::classifyBodyLine(std::string_view line) const {
   PatternSet::Matches matches;
   bodyTexts_.scan(line, matches);
   if (matches.found == 0) return {};
   size_t first = static_cast<size_t>(std::countr_zero(matches.found));
-  // Callers choose their own alias: a "level =" inside it sets no level.
-  constexpr size_t kLevelText = 0, kAliasText = 1;
-  if (first == kLevelText && (matches.found & (1u << kAliasText)) &&
-      matches.first[kAliasText] < matches.first[kLevelText])
-    first = kAliasText;
-  size_t kind = first + 1;
-  if (kind > static_cast<size_t>(BodyLine::kHeader)) kind = static_cast<size_t>(BodyLine::kHeader);
-  return {static_cast<BodyLine>(kind), matches.first[first]};
+  if (first == kLevelRow && (matches.found & (1u << kAliasRow)) &&
+      matches.first[kAliasRow] < matches.first[kLevelRow])
+    first = kAliasRow;
+  return {kBodyTexts[first].kind, matches.first[first]};
 }
 
 HeaderMark LineClassifier::findHeader(std::string_view line) const {
   PatternSet::Matches matches;
   headerTexts_.scan(line, matches);
-  if (matches.found & 1) return {HeaderKind::kRemote, matches.first[0]};
-  if (matches.found & 2) return {HeaderKind::kLocal, matches.first[1]};
-  return {};
+  if (matches.found == 0) return {};
+  size_t first = static_cast<size_t>(std::countr_zero(matches.found));
+  return {kHeaderTexts[first].kind, matches.first[first]};
 }
 
 }  // namespace mdr

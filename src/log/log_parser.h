@@ -1,6 +1,12 @@
 // Reads one node's log forward and fills a CallerRecord with its next call:
 // the header line (date, time, name, connect rate), then the body lines until
 // one ends the call.
+//
+// The counting pass reads with the LogSkimmer instead, which must find the
+// same calls, end each at the same place and take the same name, kind of
+// call, date, logon time, level and logoff time. Both tell lines apart with
+// the LineClassifier, and a change here to what a body line does to those
+// fields needs the same in the skimmer and in its column of kBodyTexts.
 #pragma once
 
 #include <array>

@@ -1,6 +1,8 @@
 #include "log/log_skimmer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "log/log_parser.h"
 
@@ -8,24 +10,29 @@ namespace mdr {
 
 namespace {
 
-constexpr size_t kLongestText = 16;  // no text the anchors stand for is longer
+bool countReads(const BodyText& body, bool readLevels) {
+  return body.count == CountReads::kAlways || (readLevels && body.count == CountReads::kWithLevels);
+}
 
-// Two rare bytes of each text that can matter to a count: "l" and "n" two
-// apart stand in "online at" and "online from", with or without the blank
-// before, and in "ser offline".
-constexpr AnchorSearch::Anchor kOnline = {'l', 'n', 2};
+// The longest text an anchor stands for: a text that begins less than this
+// before the end of the bytes searched may have its anchor cut off there.
+constexpr size_t longestAnchoredText() {
+  size_t longest = 0;
+  for (const BodyText& body : kBodyTexts)
+    if (body.count != CountReads::kNever) longest = std::max(longest, body.text.size());
+  for (const HeaderText& header : kHeaderTexts) longest = std::max(longest, header.text.size());
+  return longest;
+}
+constexpr size_t kLongestText = longestAnchoredText();
 
-std::vector<AnchorSearch::Anchor> bodyAnchors(bool readLevels) {
-  std::vector<AnchorSearch::Anchor> anchors = {
-      kOnline,
-      {'D', 'd', 5},  // " Denied"
-      {'O', '-', 7},  // "SysOp hung-up"
-      {'-', 'E', 1},  // "Re-Entering"
-  };
-  if (readLevels) {
-    anchors.push_back({'l', '=', 6});  // "level ="
-    anchors.push_back({'N', 'q', 8});  // "Newuser ques"
-  }
+// Texts that share an anchor share its test.
+void addOnce(std::vector<AnchorSearch::Anchor>& anchors, AnchorSearch::Anchor anchor) {
+  if (std::find(anchors.begin(), anchors.end(), anchor) == anchors.end()) anchors.push_back(anchor);
+}
+
+std::vector<AnchorSearch::Anchor> headerAnchors() {
+  std::vector<AnchorSearch::Anchor> anchors;
+  for (const HeaderText& header : kHeaderTexts) addOnce(anchors, header.anchor);
   return anchors;
 }
 
@@ -44,8 +51,17 @@ size_t pieceStartOf(std::string_view bytes, size_t at) {
 
 }  // namespace
 
+std::vector<AnchorSearch::Anchor> LogSkimmer::bodyAnchors(bool readLevels) {
+  std::vector<AnchorSearch::Anchor> anchors;
+  for (const BodyText& body : kBodyTexts)
+    if (countReads(body, readLevels)) addOnce(anchors, body.anchor);
+  return anchors;
+}
+
 LogSkimmer::LogSkimmer(bool readLevels)
-    : readLevels_(readLevels), headerAnchors_({kOnline}), bodyAnchors_(bodyAnchors(readLevels)) {}
+    : readLevels_(readLevels),
+      headerAnchors_(headerAnchors()),
+      bodyAnchors_(bodyAnchors(readLevels)) {}
 
 bool LogSkimmer::nextCandidate(LineReader& log, const AnchorSearch& anchors,
                                std::string_view& line) const {
@@ -106,8 +122,15 @@ bool LogSkimmer::readCall(LineReader& log, CallerRecord& record) const {
           record.resetForNextCall();
           continues = true;
           break;
-        default:
-          break;  // a line the count does not need
+        case BodyLine::kNone:
+        case BodyLine::kAlias:
+        case BodyLine::kEntered:
+        case BodyLine::kDownload:
+        case BodyLine::kUpload:
+        case BodyLine::kSysopPaged:
+        case BodyLine::kBadPassword:
+        case BodyLine::kUnknownName:
+          break;  // nothing the count reads
       }
     }
   }

@@ -4,10 +4,14 @@
 //
 // It must keep equal to the LogParser in everything it reads: the caller's
 // name, kind of call, date, logon time, level and logoff time, whether a call
-// is found, and where in the log each call ends. The lines it passes over are
-// those that hold none of the texts that could change them; any line that
-// might, it reads whole and classifies as the parser does.
+// is found, and where in the log each call ends. So it stops at every line
+// that may hold a text the count reads (kBodyTexts, kHeaderTexts: those with
+// an anchor), reads that line whole and classifies it as the parser does; a
+// line it passes over holds none of them. LogSkimmer's tests and the log fuzz
+// target compare the two.
 #pragma once
+
+#include <vector>
 
 #include "common/caller_record.h"
 #include "common/line_reader.h"
@@ -26,6 +30,10 @@ class LogSkimmer : public CallReader {
   // Reads the next call of `log` into `record`, as LogParser::readCall would
   // for the fields above; the others are left as they are after a reset.
   bool readCall(LineReader& log, CallerRecord& record) const override;
+
+  // What it searches a call's body for: one anchor for each text the count
+  // reads, once for the texts that share it.
+  static std::vector<AnchorSearch::Anchor> bodyAnchors(bool readLevels);
 
  private:
   // The next line piece that may hold one of the texts `anchors` stands for;

@@ -2,63 +2,81 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/settings.h"
+#include "log/line_classifier.h"
 #include "log/log_parser.h"
 #include "unit_support.h"
 
 namespace mdr {
 namespace {
 
-// A log made of the texts that matter, in every combination: fragments that
-// open, end or carry on calls, set levels, or only look like them, joined into
-// lines of any length with either line end, NUL bytes and no line end at all.
-std::string randomLog(std::mt19937& random, size_t lines) {
-  static const char* const kFragments[] = {
+// A piece of a log line. Half the time one of the classifier's own texts,
+// whole or nearly: cut short, with a byte changed, or only its anchor, so
+// that the skimmer stops where no text stands. Otherwise the rest of what a
+// log holds: dates and times of every form, names, numbers and filler.
+std::string randomFragment(std::mt19937& random) {
+  static const char* const kOthers[] = {
       "22-Dec-26 14:05  ",
       "05-jan-93 9:7 ",
       "22-Dec-2026 14:05  ",
       "22-Dec-126 14:05 ",
       "Ada Byteworth",
-      " online at 2400 baud",
-      " online from local",
-      "online at",
-      "level = 20",
-      "level =-1",
-      "level =",
-      "Newuser questionnaire",
-      "User offline (Carrier lost)",
-      "ser offline",
-      "Access Denied",
-      "SysOp hung-up",
-      "Re-Entering",
-      "Alias : Ada",
-      "Alias : level = 90",
-      "entered on board",
-      "Download-Z C:\\A.ZIP",
-      "Upload-Z   C:\\B.REP",
-      "Sysop paged",
-      "Invalid pass",
-      "Name not in",
+      " 2400 baud",
+      " local",
+      " 20",
+      "-1",
+      "tionnaire",
+      " (Carrier lost)",
+      "U",
       "Door game",
-      "nl",
-      "l n",
-      "--E",
-      "Od-",
-      "Dxxxxd",
-      "N q",
       " ",
       "   ",
       "x",
       "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
   };
-  const size_t count = sizeof kFragments / sizeof kFragments[0];
+  struct Text {
+    std::string_view text;
+    AnchorSearch::Anchor anchor;
+  };
+  static const std::vector<Text> kTexts = [] {
+    std::vector<Text> texts;
+    for (const BodyText& body : kBodyTexts) texts.push_back({body.text, body.anchor});
+    for (const HeaderText& header : kHeaderTexts) texts.push_back({header.text, header.anchor});
+    return texts;
+  }();
+  if (random() % 2) return kOthers[random() % std::size(kOthers)];
+  const Text& chosen = kTexts[random() % kTexts.size()];
+  std::string text(chosen.text);
+  switch (random() % 8) {
+    case 0:
+      text.pop_back();
+      break;
+    case 1:
+      text[random() % text.size()] = '#';
+      break;
+    case 2:
+      if (chosen.anchor.distance == 0) break;
+      text =
+          chosen.anchor.first + std::string(chosen.anchor.distance - 1, '.') + chosen.anchor.second;
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
+// A log of such pieces in every combination, joined into lines of any length
+// with either line end, NUL bytes and no line end at all.
+std::string randomLog(std::mt19937& random, size_t lines) {
   std::string log;
   for (size_t line = 0; line < lines; ++line) {
     size_t parts = random() % 5;
-    for (size_t i = 0; i < parts; ++i) log += kFragments[random() % count];
+    for (size_t i = 0; i < parts; ++i) log += randomFragment(random);
     switch (random() % 16) {
       case 0:
         log += '\0';
