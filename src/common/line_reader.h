@@ -22,7 +22,7 @@ class LineReader {
   explicit LineReader(size_t blockSize = kDefaultBlock) : blockSize_(blockSize) {}
 
   // Opens the file; its read buffer is taken only then.
-  bool open(const std::string& path);
+  bool open(FileSystem& files, const std::string& path);
   bool isOpen() const { return file_.isOpen(); }
   void close() {
     file_.close();

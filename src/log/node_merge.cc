@@ -21,7 +21,7 @@ NodeMerge::~NodeMerge() {
   ahead_.reset();
 }
 
-size_t NodeMerge::open(const std::vector<std::string>& paths) {
+size_t NodeMerge::open(FileSystem& files, const std::vector<std::string>& paths) {
   finishReadingAhead();
   ahead_.reset();
   nodes_.clear();
@@ -32,7 +32,7 @@ size_t NodeMerge::open(const std::vector<std::string>& paths) {
     auto node = std::make_unique<Node>();
     node->reader = LineReader(blockSizeFor(paths.size()));
     node->slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
-    if (node->reader.open(paths[i]))
+    if (node->reader.open(files, paths[i]))
       ++opened;
     else
       states_[i] = NodeState::kClosed;

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <string>
 
+#include "common/file_system.h"
+
 namespace mdr {
 
 class BulletinFile {
  public:
-  explicit BulletinFile(std::string path) : path_(std::move(path)) {}
+  BulletinFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
   ~BulletinFile() { discard(); }
   BulletinFile(const BulletinFile&) = delete;
   BulletinFile& operator=(const BulletinFile&) = delete;
@@ -25,16 +27,22 @@ class BulletinFile {
   // Gives up: removes the temporary file; a direct target is closed as it stands.
   void discard();
 
-  bool isOpen() const { return handle_ >= 0; }
+  bool isOpen() const { return handle_ != FileSystem::kNoHandle; }
   const std::string& path() const { return path_; }
 
  private:
   [[noreturn]] void fail();
+  // Finds the file that the bulletin replaces (target_) and tells whether it
+  // exists and what it is. A device or a pipe is opened there and then, and
+  // true returned.
+  bool openInPlace(FileStatus& earlier, bool& exists);
+  std::string folder() const { return target_.substr(0, fileNameStart(target_)); }
 
+  FileSystem& files_;
   std::string path_;       // as the user gave it; every message shows this
   std::string target_;     // the file that is replaced (a link's destination)
   std::string temporary_;  // empty when written directly
-  int handle_ = -1;
+  FileSystem::Handle handle_ = FileSystem::kNoHandle;
 };
 
 // Removes every temporary bulletin file when the process is interrupted or

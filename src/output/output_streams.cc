@@ -18,8 +18,8 @@ OutputStreams::OutputStreams(const Settings& settings) : settings_(settings) {
 }
 
 void OutputStreams::openStream(Stream& stream, const std::string& path, const char* label,
-                               const char* message, Console& console) {
-  stream.file = std::make_unique<BulletinFile>(path);
+                               const char* message, Console& console, FileSystem& files) {
+  stream.file = std::make_unique<BulletinFile>(files, path);
   stream.file->create();
   try {
     stream.buffer.reserve(kFlushAt + 4096);
@@ -31,12 +31,12 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
   stream.buffer.push('\x05');
 }
 
-void OutputStreams::open(Console& console) {
+void OutputStreams::open(Console& console, FileSystem& files) {
   writer_ = std::make_unique<BackgroundWriter>();
   if (ansi_.enabled)
-    openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console);
+    openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console, files);
   if (ascii_.enabled)
-    openStream(ascii_, settings_.asciiPath, "ASCII file", "ASCII Output File  : ", console);
+    openStream(ascii_, settings_.asciiPath, "ASCII file", "ASCII Output File  : ", console, files);
 }
 
 void OutputStreams::openInMemory() {

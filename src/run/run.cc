@@ -86,7 +86,8 @@ class Run {
 
 void Run::readConfiguration() {
   LineReader config(kConfigBlock);
-  if (!config.open(settings_.configPath)) throw FatalError::cannotOpenConfig(settings_.configPath);
+  if (!config.open(environment_.files, settings_.configPath))
+    throw FatalError::cannotOpenConfig(settings_.configPath);
   console_.printPathLine("Configuration File : ", settings_.configPath);
   if (std::optional<std::string> header = readKeySection(config, settings_))
     readStringBlocks(config, std::move(*header), stores_);
@@ -145,13 +146,13 @@ void Run::runToEnd() {
                                                     : skimmer);
   size_t opened;
   try {
-    opened = merge.open(logs);
+    opened = merge.open(environment_.files, logs);
   } catch (const std::bad_alloc&) {
     throw FatalError::cannotAllocateBuffer(settings_.bufferSize, "logs");
   }
   if (opened == 0) {
     if (settings_.blankLog) {
-      outputs_->open(console_);
+      outputs_->open(console_, environment_.files);
       frame.drawEmptyBulletin(page_);
     } else {
       outputs_.reset();
@@ -161,7 +162,7 @@ void Run::runToEnd() {
   }
 
   OutputStart start = countingPass(merge, outputParser);
-  outputs_->open(console_);
+  outputs_->open(console_, environment_.files);
   outputPass(start, merge, frame, rows);
   finish("\nSuccessful completion.\n");
 }

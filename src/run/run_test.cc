@@ -105,7 +105,8 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
     std::string bulletins[2];
     for (bool fromTheTop : {false, true}) {
       CapturedOutput console;
-      RunEnvironment environment{console, Date{21, 12, 2026}, ""};
+      NativeFileSystem files;
+      RunEnvironment environment{console, files, Date{21, 12, 2026}, ""};
       environment.outputPassFromTheTop = fromTheTop;
       ASSERT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
       bulletins[fromTheTop] = ScratchDirectory::read("mdr.ans") + ScratchDirectory::read("mdr.asc");

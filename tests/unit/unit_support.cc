@@ -31,7 +31,7 @@ void TempFile::append(const std::string& content) const {
 
 TextReader::TextReader(const std::string& content, size_t blockSize)
     : file_(content), reader_(blockSize) {
-  if (!reader_.open(file_.path())) throw std::runtime_error("cannot open " + file_.path());
+  if (!reader_.open(files_, file_.path())) throw std::runtime_error("cannot open " + file_.path());
 }
 
 }  // namespace mdr::testing

@@ -35,6 +35,7 @@ class TextReader {
 
  private:
   TempFile file_;
+  NativeFileSystem files_;
   LineReader reader_;
 };
 
