@@ -57,8 +57,7 @@ void OutputStreams::commit() {
   flush(ansi_);
   flush(ascii_);
   if (writer_) writer_->drain();
-  if (ansi_.file) ansi_.file->commit();
-  if (ascii_.file) ascii_.file->commit();
+  BulletinFile::commitBoth(ansi_.file.get(), ascii_.file.get());
 }
 
 void OutputStreams::discard() {

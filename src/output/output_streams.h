@@ -26,7 +26,8 @@ class OutputStreams {
   // Creates the enabled bulletin files, reports their paths and writes each
   // file's first byte, 0x05.
   void open(Console& console, FileSystem& files);
-  // Writes out what is buffered and puts both files in place, the ASCII file last.
+  // Writes out what is buffered and puts both files in place, the ASCII file
+  // last: both, or neither.
   void commit();
   // Leaves the earlier bulletins as they were.
   void discard();
