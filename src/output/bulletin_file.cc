@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include "common/fatal.h"
 #include "output/temporary_names.h"
@@ -12,7 +13,31 @@ namespace mdr {
 
 namespace {
 
+// A temporary file that is older than this belongs to no run going on: a run
+// writes its temporary files from start to end in much less.
+constexpr int64_t kStaleAfterSeconds = 60 * 60;
+
 constexpr std::string_view kWayBackEnding = ".old";
+
+enum class Leftover : uint8_t { kNone, kTemporary, kWayBack };
+
+bool isLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// What `name` is to the bulletin named `bulletin`: one of its temporary files
+// ("." NAME "." and six letters or digits), the second name of a bulletin it
+// replaced (the same with ".old"), or neither.
+Leftover leftoverOf(std::string_view name, std::string_view bulletin) {
+  if (name.size() < bulletin.size() + 8 || name[0] != '.' ||
+      name.substr(1, bulletin.size()) != bulletin || name[bulletin.size() + 1] != '.')
+    return Leftover::kNone;
+  std::string_view suffix = name.substr(bulletin.size() + 2);
+  for (size_t i = 0; i < 6; ++i)
+    if (!isLetterOrDigit(suffix[i])) return Leftover::kNone;
+  if (suffix.size() == 6) return Leftover::kTemporary;
+  return suffix.substr(6) == kWayBackEnding ? Leftover::kWayBack : Leftover::kNone;
+}
 
 // The errors of a file system that has no second names for a file (FAT, some
 // network shares), or that refuses one for a file of another user.
@@ -44,6 +69,29 @@ void BulletinFile::create() {
   }
   registerTemporary(temporary_);
   if (exists && files_.setMode(handle_, earlier.mode) != 0) fail();
+  removeStaleTemporaries();
+}
+
+void BulletinFile::removeStaleTemporaries() {
+  // The file system's own clock stamped the leftovers, and tells the time now
+  // by the file just made: no other clock is compared with it.
+  FileStatus own;
+  std::vector<std::string> names;
+  const std::string folder = this->folder();
+  if (files_.status(handle_, own) != 0 || files_.list(folder, names) != 0) return;
+  std::string_view bulletin = std::string_view(target_).substr(folder.size());
+  std::string_view ownName = std::string_view(temporary_).substr(folder.size());
+  for (const std::string& name : names) {
+    Leftover kind = leftoverOf(name, bulletin);
+    if (kind == Leftover::kNone || name == ownName) continue;
+    std::string path = folder + name;
+    FileStatus status;
+    if (files_.linkStatus(path, status) != 0 || status.kind != FileKind::kRegular) continue;
+    // A second name shares the times of the bulletin it names; only the change
+    // of its names tells when it was made.
+    int64_t since = kind == Leftover::kWayBack ? status.changed : status.modified;
+    if (own.modified - since > kStaleAfterSeconds) files_.remove(path);
+  }
 }
 
 void BulletinFile::write(const char* bytes, size_t size) {

@@ -18,7 +18,8 @@ class BulletinFile {
   BulletinFile(const BulletinFile&) = delete;
   BulletinFile& operator=(const BulletinFile&) = delete;
 
-  // Creates the file that receives the bulletin. Error -6 when it cannot.
+  // Creates the file that receives the bulletin, and removes what runs that
+  // were killed left of this bulletin beside it. Error -6 when it cannot.
   void create();
   // Writes all of `bytes`; any failure is error -6.
   void write(const char* bytes, size_t size);
@@ -48,6 +49,7 @@ class BulletinFile {
   // exists and what it is. A device or a pipe is opened there and then, and
   // true returned.
   bool openInPlace(FileStatus& earlier, bool& exists);
+  void removeStaleTemporaries();
   // The steps that can fail before the rename: the bytes on the disk, the file closed.
   void finish();
   WayBack keepWayBack();
