@@ -7,6 +7,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     close();
     files_ = other.files_;
     handle_ = other.handle_;
+    failed_ = other.failed_;
     other.handle_ = FileSystem::kNoHandle;
   }
   return *this;
@@ -24,6 +25,7 @@ bool InputFile::open(FileSystem& files, const std::string& path) {
   }
   files_ = &files;
   handle_ = handle;
+  failed_ = false;
   return true;
 }
 
@@ -36,7 +38,7 @@ void InputFile::close() {
 size_t InputFile::read(char* destination, size_t size) {
   if (!isOpen() || size == 0) return 0;
   size_t got = 0;
-  files_->read(handle_, destination, size, got);
+  if (files_->read(handle_, destination, size, got) != 0) failed_ = true;
   return got;
 }
 

@@ -27,6 +27,8 @@ class InputFile {
   // Reads up to `size` bytes; 0 at the end of the file, and on a read error,
   // which reading treats as the end.
   size_t read(char* destination, size_t size);
+  // Whether a read has failed since the file was opened.
+  bool failed() const { return failed_; }
   bool seek(uint64_t offset);
   // The file's length now; 0 when it cannot be told.
   uint64_t length() const;
@@ -34,6 +36,7 @@ class InputFile {
  private:
   FileSystem* files_ = nullptr;
   FileSystem::Handle handle_ = FileSystem::kNoHandle;
+  bool failed_ = false;
 };
 
 }  // namespace mdr

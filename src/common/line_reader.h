@@ -57,6 +57,8 @@ class LineReader {
 
   // Whether everything up to the end of the input has been read ahead.
   bool atEnd() const { return atEnd_; }
+  // Whether the input ended early, where a read failed.
+  bool failed() const { return file_.failed(); }
 
   // Offset of the first byte not yet handed out.
   uint64_t position() const { return bufferOffset_ + begin_; }

@@ -184,7 +184,9 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
     if (i == checkpoint.delivered) delivered = &node.slot;
   }
   delivered_ = checkpoint.delivered;
-  return delivered;
+  // When the log of the call delivered there cannot be read again, it ends
+  // there, and the calls of the other logs go on.
+  return delivered != nullptr ? delivered : nextCall();
 }
 
 }  // namespace mdr

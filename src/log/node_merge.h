@@ -69,7 +69,9 @@ class NodeMerge {
   MergeCheckpoint checkpoint() const;
   // After a rewind: goes straight to `checkpoint`, reading its calls again with
   // `reader`, and returns the call that was delivered there. The calls that
-  // follow are exactly those that followed it before.
+  // follow are exactly those that followed it before. A log that cannot be
+  // read again ends there (and when that is the delivered call's, the next
+  // call is returned).
   const CallerRecord* resume(const MergeCheckpoint& checkpoint, const CallReader& reader);
 
   NodeState state(size_t node) const { return states_[node]; }

@@ -63,7 +63,6 @@ class Run {
   bool qualifies(const CallerRecord& call) const;
   struct OutputStart {
     const CallerRecord* first;  // the first call for the output pass, if any
-    bool countKnown;            // whether callsToShow_ holds how many calls are shown
   };
   OutputStart countingPass(NodeMerge& merge, const CallReader& outputParser);
   void outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame, const RowContext& rows);
@@ -89,8 +88,14 @@ void Run::readConfiguration() {
   if (!config.open(environment_.files, settings_.configPath))
     throw FatalError::cannotOpenConfig(settings_.configPath);
   console_.printPathLine("Configuration File : ", settings_.configPath);
-  if (std::optional<std::string> header = readKeySection(config, settings_))
-    readStringBlocks(config, std::move(*header), stores_);
+  try {
+    if (std::optional<std::string> header = readKeySection(config, settings_))
+      readStringBlocks(config, std::move(*header), stores_);
+  } catch (const FatalError&) {
+    // What a failed read cut short is no fault of the file's text.
+    if (!config.failed()) throw;
+  }
+  if (config.failed()) throw FatalError::cannotOpenConfig(settings_.configPath);
 }
 
 bool Run::qualifies(const CallerRecord& call) const {
@@ -181,9 +186,9 @@ Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputPar
       // As if this pass had read on to the end: the calls the board adds from
       // now on belong to the next run.
       merge.limitToCurrentLengths();
-      return {merge.resume(merge.checkpoint(), outputParser), false};
+      return {merge.resume(merge.checkpoint(), outputParser)};
     }
-    return {nullptr, false};
+    return {nullptr};
   }
 
   uint32_t qualifying = 0;
@@ -200,13 +205,13 @@ Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputPar
     callsToShow_ = settings_.callCount;
   }
   merge.rewind();
-  if (environment_.outputPassFromTheTop) return {merge.nextCall(), true};
-  if (callsToShow_ == 0) return {nullptr, true};
+  if (environment_.outputPassFromTheTop) return {merge.nextCall()};
+  if (callsToShow_ == 0) return {nullptr};
   uint32_t firstShown = skipCount_ + 1;
   const ResumePoints::Point* point = points.atOrBefore(firstShown);
-  if (point == nullptr) return {merge.nextCall(), true};
+  if (point == nullptr) return {merge.nextCall()};
   skipCount_ = firstShown - point->number;
-  return {merge.resume(point->checkpoint, outputParser), true};
+  return {merge.resume(point->checkpoint, outputParser)};
 }
 
 void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
@@ -243,15 +248,12 @@ void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
     }
     bool lookedAhead = false;
     if (rowsLeft == 2) {
-      bool last;
-      if (start.countKnown) {
-        last = page_.shownCount == callsToShow_;
-      } else {
-        nextQualifying();  // the row is drawn: its slot may take the next call
-        lookedAhead = true;
-        last = call == nullptr;
-      }
-      frame.drawFooter(last ? FooterKind::kFinal : FooterKind::kIntermediate, page_);
+      // The row is drawn: its slot may take the next call. Whether there is
+      // one tells the last page, also when a log ends before the calls counted
+      // in it (a read that fails, a log cut short).
+      nextQualifying();
+      lookedAhead = true;
+      frame.drawFooter(call == nullptr ? FooterKind::kFinal : FooterKind::kIntermediate, page_);
       out.writeAnsi("\x01");
       out.writeAscii("\x01");
       page_.phase = PagePhase::kLater;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,13 +34,18 @@ struct Site {
   std::string text() const { return call + " " + file + " #" + std::to_string(nth); }
 };
 
-// The system's own calls, counted by site; the chosen ones fail.
+// The system's own calls, counted by site; the chosen ones fail with an
+// error, or (a read) find the end of the file instead.
 class FaultyFiles : public FileSystem {
  public:
   void failAt(const Site& site, int error) { faults_[site] = error; }
   const std::vector<Site>& sites() const { return sites_; }
   // Whether every fault asked for has come.
   bool fired() const { return fired_ == faults_.size(); }
+  // Reads of bytes read before, in the counting pass.
+  bool readAgain(const Site& site) const { return readAgain_.count(site) > 0; }
+  // The calls made once the bulletins' files were created.
+  bool whileDrawing(const Site& site) const { return whileDrawing_.count(site) > 0; }
 
   int open(const std::string& path, Access access, Handle& handle) override {
     const char* call = access == Access::kRead ? "open" : "open (in place)";
@@ -67,8 +74,18 @@ class FaultyFiles : public FileSystem {
   }
   int read(Handle handle, char* destination, size_t size, size_t& got) override {
     got = 0;
-    if (int error = fault("read", handleName(handle))) return error;
-    return real_.read(handle, destination, size, got);
+    std::string name = handleName(handle);
+    bool again;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      again = offsets_[handle] < furthest_[name];
+    }
+    if (int error = fault("read", name, again)) return error == kEnd ? 0 : error;
+    int error = real_.read(handle, destination, size, got);
+    std::lock_guard<std::mutex> lock(mutex_);
+    offsets_[handle] += got;
+    furthest_[name] = std::max(furthest_[name], offsets_[handle]);
+    return error;
   }
   int write(Handle handle, const char* bytes, size_t size, size_t& written) override {
     if (int error = fault("write", handleName(handle))) return error;
@@ -76,6 +93,8 @@ class FaultyFiles : public FileSystem {
   }
   int seek(Handle handle, uint64_t offset) override {
     if (int error = fault("lseek", handleName(handle))) return error;
+    std::lock_guard<std::mutex> lock(mutex_);
+    offsets_[handle] = offset;
     return real_.seek(handle, offset);
   }
   int sync(Handle handle) override {
@@ -123,6 +142,9 @@ class FaultyFiles : public FileSystem {
     return real_.syncFolder(folder);
   }
 
+  // Not an errno value: the read finds the end of the file.
+  static constexpr int kEnd = -1;
+
  private:
   static std::string baseName(const std::string& path) { return path.substr(fileNameStart(path)); }
 
@@ -140,16 +162,22 @@ class FaultyFiles : public FileSystem {
     return name;
   }
   // With the mutex held.
-  void remember(Handle handle, const std::string& name) { handles_[handle] = name; }
+  void remember(Handle handle, const std::string& name) {
+    handles_[handle] = name;
+    offsets_[handle] = 0;
+    if (name.find("mdr.a") != std::string::npos) drawing_ = true;
+  }
   std::string handleName(Handle handle) {
     std::lock_guard<std::mutex> lock(mutex_);
     return handles_[handle];
   }
   // Counts the call and returns the error it is to fail with, or 0.
-  int fault(const char* call, const std::string& file) {
+  int fault(const char* call, const std::string& file, bool again = false) {
     std::lock_guard<std::mutex> lock(mutex_);
     Site site{call, file, ++counts_[{call, file}]};
     sites_.push_back(site);
+    if (again) readAgain_.insert(site);
+    if (drawing_) whileDrawing_.insert(site);
     auto fault = faults_.find(site);
     if (fault == faults_.end()) return 0;
     ++fired_;
@@ -160,8 +188,12 @@ class FaultyFiles : public FileSystem {
   std::mutex mutex_;
   std::map<std::pair<std::string, std::string>, int> counts_;
   std::map<Handle, std::string> handles_;
+  std::map<Handle, uint64_t> offsets_;
+  std::map<std::string, uint64_t> furthest_;        // by file: the end of what was read
   std::map<std::string, std::string> temporaries_;  // real name to the name asked for
   std::vector<Site> sites_;
+  std::set<Site> readAgain_, whileDrawing_;
+  bool drawing_ = false;
   std::map<Site, int> faults_;
   size_t fired_ = 0;
 };
@@ -264,6 +296,65 @@ TEST(RunFaults, WhenTheSecondRenameFailsTheFirstBulletinIsPutBack) {
     EXPECT_EQ(namesIn(outcome.after), namesIn(expected)) << c.what;
     for (const auto& [name, bytes] : c.bulletins)
       EXPECT_TRUE(outcome.after[name] == bytes) << c.what << ": " << name;
+  }
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The number of calls the ASCII bulletin's final footer tells, when the
+// bulletin ends with it; -1 otherwise.
+int finalCount(const std::string& ascii) {
+  const std::string words = "Listing complete, ";
+  size_t at = ascii.rfind(words);
+  if (at == std::string::npos || ascii.find("so far", at) != std::string::npos ||
+      !endsWith(ascii, "\x01"))
+    return -1;
+  return std::atoi(ascii.c_str() + at + words.size());
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(RunFaults, AReadErrorWhileTheRowsAreDrawnEndsTheListingWithItsFinalPage) {
+  // A log of several read blocks, so that the output pass reads while it draws.
+  const int kCalls = 20000;
+  std::string log;
+  for (int i = 0; i < kCalls; ++i) {
+    char header[32];
+    std::snprintf(header, sizeof header, "22-Dec-26 %02d:%02d  ", 8 + i / 1500, i / 25 % 60);
+    log += header + std::string("Caller ") + std::to_string(i) +
+           " online at 2400 baud\r\nUser offline\r\n";
+  }
+  // Shown as they come, and counted first.
+  for (const char* keys : {"", "CALLCOUNT = 30000\r\n"}) {
+    Board board = {{"mdr-201.cnf", std::string("CONFIG = A60L07\r\nHEIGHT = 8\r\n") + keys},
+                   {"system.log", log}};
+    FaultyFiles recording;
+    ASSERT_EQ(runBoard(recording, board).status, 0);
+    const Site* drawing = nullptr;
+    for (const Site& site : recording.sites())
+      if (site.call == "read" && site.file == "system.log" && recording.whileDrawing(site)) {
+        drawing = &site;
+        break;
+      }
+    ASSERT_NE(drawing, nullptr) << keys;
+    FaultyFiles failing, cut;
+    failing.failAt(*drawing, EIO);
+    cut.failAt(*drawing, FaultyFiles::kEnd);
+    Outcome outcome = runBoard(failing, board);
+    Outcome shorter = runBoard(cut, board);
+    ASSERT_EQ(outcome.status, 0) << keys << outcome.output;
+    EXPECT_EQ(outcome.ansi, shorter.ansi) << keys;
+    EXPECT_EQ(outcome.ascii, shorter.ascii) << keys;
+    int calls = finalCount(outcome.ascii);
+    EXPECT_GT(calls, 0) << keys;
+    EXPECT_LT(calls, kCalls) << keys;
+    EXPECT_EQ(countOf(outcome.ascii, "Caller "), static_cast<size_t>(calls)) << keys;
   }
 }
 
