@@ -1,4 +1,7 @@
-// Whole runs on the example board in which chosen calls on files fail.
+// Whole runs on the example board in which one call on a file fails: every
+// call the run makes, in turn, with each error that call can meet. Each run
+// must end either in success with the right bulletins, or in its numbered
+// error with the earlier bulletins untouched; and it leaves no file of its own.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -6,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -21,6 +25,8 @@ namespace {
 
 using testing::ScratchDirectory;
 
+constexpr int64_t kTwoHours = 2 * 60 * 60;
+
 // One call on a file: its kind, the name of the file it is made on (a
 // temporary name with XXXXXX for its random part), and how many calls of that
 // kind on that file came before it, plus one.
@@ -34,8 +40,9 @@ struct Site {
   std::string text() const { return call + " " + file + " #" + std::to_string(nth); }
 };
 
-// The system's own calls, counted by site; the chosen ones fail with an
-// error, or (a read) find the end of the file instead.
+// The system's own calls, counted by site; the chosen one fails with an
+// error, or (a read) finds the end of the file instead. Names with "stale" in
+// them look two hours older than they are.
 class FaultyFiles : public FileSystem {
  public:
   void failAt(const Site& site, int error) { faults_[site] = error; }
@@ -102,8 +109,9 @@ class FaultyFiles : public FileSystem {
     return real_.sync(handle);
   }
   int status(Handle handle, FileStatus& status) override {
-    if (int error = fault("fstat", handleName(handle))) return error;
-    return real_.status(handle, status);
+    std::string name = handleName(handle);
+    if (int error = fault("fstat", name)) return error;
+    return aged(name, real_.status(handle, status), status);
   }
   int setMode(Handle handle, uint32_t mode) override {
     if (int error = fault("fchmod", handleName(handle))) return error;
@@ -111,11 +119,11 @@ class FaultyFiles : public FileSystem {
   }
   int status(const std::string& path, FileStatus& status) override {
     if (int error = fault("stat", nameOf(path))) return error;
-    return real_.status(path, status);
+    return aged(path, real_.status(path, status), status);
   }
   int linkStatus(const std::string& path, FileStatus& status) override {
     if (int error = fault("lstat", nameOf(path))) return error;
-    return real_.linkStatus(path, status);
+    return aged(path, real_.linkStatus(path, status), status);
   }
   int readLink(const std::string& path, std::string& target) override {
     if (int error = fault("readlink", nameOf(path))) return error;
@@ -171,6 +179,14 @@ class FaultyFiles : public FileSystem {
     std::lock_guard<std::mutex> lock(mutex_);
     return handles_[handle];
   }
+  static int aged(const std::string& name, int error, FileStatus& status) {
+    if (error == 0 && name.find("stale") != std::string::npos) {
+      status.modified -= kTwoHours;
+      status.changed -= kTwoHours;
+    }
+    return error;
+  }
+
   // Counts the call and returns the error it is to fail with, or 0.
   int fault(const char* call, const std::string& file, bool again = false) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -208,6 +224,10 @@ struct Outcome {
 
 const char* const kEarlierAnsi = "earlier ANSI bulletin";
 const char* const kEarlierAscii = "earlier ASCII bulletin";
+// A temporary file of a run killed long ago, its way back, and one of a run
+// going on now.
+const std::set<std::string> kStale = {".mdr.ans.stale1", ".mdr.asc.stale2.old"};
+const char* const kFresh = ".mdr.ans.fresh1";
 
 std::string exampleFile(const char* name) {
   std::ifstream file(std::string(MDR_EXAMPLES_DIR) + "/" + name, std::ios::binary);
@@ -216,13 +236,15 @@ std::string exampleFile(const char* name) {
   return bytes.str();
 }
 
-// The example board with its earlier bulletins.
+// The example board with its earlier bulletins and leftovers.
 Board exampleBoard() {
   Board board;
   for (const char* name : {"mdr-201.cnf", "node1.log", "node2.log", "node3.log"})
     board[name] = exampleFile(name);
   board["mdr.ans"] = kEarlierAnsi;
   board["mdr.asc"] = kEarlierAscii;
+  for (const std::string& name : kStale) board[name] = "left by a killed run";
+  board[kFresh] = "being written";
   return board;
 }
 
@@ -356,6 +378,118 @@ TEST(RunFaults, AReadErrorWhileTheRowsAreDrawnEndsTheListingWithItsFinalPage) {
     EXPECT_LT(calls, kCalls) << keys;
     EXPECT_EQ(countOf(outcome.ascii, "Caller "), static_cast<size_t>(calls)) << keys;
   }
+}
+
+std::vector<int> errorsFor(const std::string& call) {
+  if (call == "write" || call == "fsync" || call == "close" || call == "rename" ||
+      call == "open (create)")
+    return {EIO, ENOSPC};
+  // EPERM: a file system without second names (or one that refuses them).
+  if (call == "link") return {EIO, ENOSPC, EPERM};
+  return {EIO};
+}
+
+std::string errorName(int error) {
+  switch (error) {
+    case EIO:
+      return "EIO";
+    case ENOSPC:
+      return "ENOSPC";
+    case EPERM:
+      return "EPERM";
+    default:
+      return std::to_string(error);
+  }
+}
+
+TEST(RunFaults, EveryCallOnAFileFailsInTurn) {
+  FaultyFiles recording;
+  const Outcome clean = runBoard(recording);
+  ASSERT_EQ(clean.status, 0) << clean.output;
+  const int allCalls = finalCount(clean.ascii);
+  ASSERT_EQ(allCalls, 21);
+  // The leftovers of the killed run are gone; the running one's file stays.
+  std::set<std::string> earlier = {"mdr-201.cnf", "node1.log", "node2.log", "node3.log",
+                                   "mdr.ans",     "mdr.asc",   kFresh};
+  EXPECT_EQ(namesIn(clean.after), earlier);
+  earlier.insert(kStale.begin(), kStale.end());
+
+  std::ostringstream table;
+  table << "call | which | error | outcome\n---|---|---|---\n";
+  std::set<std::string> readFaultsSeen;
+  std::map<std::string, int> callsWithout;  // by log: the calls shown when it takes no part
+  for (const Site& site : recording.sites()) {
+    for (int error : errorsFor(site.call)) {
+      FaultyFiles files;
+      files.failAt(site, error);
+      Outcome outcome = runBoard(files);
+      std::string label = site.text() + " " + errorName(error);
+      ASSERT_TRUE(files.fired()) << label << ": the run made other calls this time";
+
+      std::string shown;
+      if (outcome.status == 0) {
+        bool isLog = site.file.find(".log") != std::string::npos;
+        int calls = finalCount(outcome.ascii);
+        EXPECT_GE(calls, 0) << label << ": the bulletin does not end with its final page";
+        EXPECT_TRUE(endsWith(outcome.ansi, "\x01\x1B[0m")) << label;
+        if (isLog && site.call == "open") callsWithout[site.file] = calls;
+        // Whatever happens to one log, the calls of the others are all shown.
+        if (isLog) {
+          EXPECT_GE(calls, callsWithout.at(site.file)) << label;
+        }
+        if (!isLog) {
+          EXPECT_EQ(outcome.ansi, clean.ansi) << label;
+          EXPECT_EQ(outcome.ascii, clean.ascii) << label;
+        } else if (site.call == "read") {
+          // A read that fails is the log's end there, as if the log had been
+          // cut short.
+          FaultyFiles cut;
+          cut.failAt(site, FaultyFiles::kEnd);
+          Outcome shorter = runBoard(cut);
+          EXPECT_EQ(outcome.ansi, shorter.ansi) << label;
+          EXPECT_EQ(outcome.ascii, shorter.ascii) << label;
+          if (calls < allCalls)
+            readFaultsSeen.insert(files.readAgain(site) ? "output" : "counting");
+        }
+        shown = "succeeds, ";
+        shown += calls == allCalls ? "the same bulletins"
+                                   : std::to_string(calls) + " of " + std::to_string(allCalls) +
+                                         " calls shown, final page drawn";
+      } else {
+        // Error 6 names the bulletin whose call failed; error 5 the
+        // configuration.
+        std::string path = site.file.find("mdr.ans") != std::string::npos   ? "mdr.ans"
+                           : site.file.find("mdr.asc") != std::string::npos ? "mdr.asc"
+                                                                            : "mdr-201.cnf";
+        int number = path == "mdr-201.cnf" ? 5 : 6;
+        std::string message = path == "mdr-201.cnf" ? "Can't open" : "Can't create";
+        EXPECT_EQ(outcome.status, 256 - number) << label << "\n" << outcome.output;
+        EXPECT_TRUE(endsWith(outcome.output,
+                             testing::errorMessage(number, message + " \"" + path + "\".\n")))
+            << label << "\n"
+            << outcome.output;
+        EXPECT_EQ(outcome.ansi, kEarlierAnsi) << label;
+        EXPECT_EQ(outcome.ascii, kEarlierAscii) << label;
+        shown = "error " + std::to_string(number) + ", earlier bulletins kept";
+      }
+      // Nothing of the run's own stays, but a file whose removal was the call
+      // that failed.
+      for (const std::string& name : namesIn(outcome.after)) {
+        bool allowed = earlier.count(name) > 0 ||
+                       (site.call == "unlink" && name.find(".old") != std::string::npos);
+        EXPECT_TRUE(allowed) << label << ": " << name << " stays";
+        if (allowed && earlier.count(name) == 0) shown += ", " + site.file + " stays";
+      }
+      table << site.call << " | " << site.file << " #" << site.nth
+            << (site.call == "read" && site.file.find(".log") != std::string::npos
+                    ? (files.readAgain(site) ? " (output pass)" : " (counting pass)")
+                    : "")
+            << " | " << errorName(error) << " | " << shown << "\n";
+    }
+  }
+  // A log that cannot be read further ends there, in either pass.
+  EXPECT_EQ(readFaultsSeen, (std::set<std::string>{"counting", "output"}));
+  std::cout << table.str();
 }
 
 }  // namespace
