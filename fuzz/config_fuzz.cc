@@ -108,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path path = mdr::fuzz::scratchDirectory() / "fuzz.cnf";
   mdr::fuzz::writeFile(path, mdr::fuzz::asText(data, size));
 
+  mdr::NativeFileSystem files;
   mdr::LineReader file(kConfigBlock);
-  if (!file.open(path.string())) fail("the configuration does not open");
+  if (!file.open(files, path.string())) fail("the configuration does not open");
   mdr::Settings settings;
   mdr::TextStores stores;
   try {

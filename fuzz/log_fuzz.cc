@@ -145,8 +145,9 @@ void checkShownTexts(const mdr::CallerRecord& call, size_t logCount) {
 // The skimmer and the parser side by side over one log.
 void compareReaders(const mdr::LogParser& parser, const mdr::LogSkimmer& skimmer, bool withLevel,
                     const std::string& path, size_t node, size_t blockSize) {
+  mdr::NativeFileSystem files;
   mdr::LineReader parsed(blockSize), skimmed;
-  if (!parsed.open(path) || !skimmed.open(path)) return;
+  if (!parsed.open(files, path) || !skimmed.open(files, path)) return;
   mdr::CallerRecord parsedCall = mdr::startOfRunRecord(static_cast<uint8_t>(node));
   mdr::CallerRecord skimmedCall = parsedCall;
   for (size_t calls = 0;; ++calls) {
@@ -180,9 +181,10 @@ struct Pending {
 std::vector<Pending> plainMerge(const mdr::LogParser& parser, const std::vector<std::string>& paths,
                                 size_t blockSize) {
   std::vector<std::vector<Pending>> perNode(paths.size());
+  mdr::NativeFileSystem files;
   for (size_t i = 0; i < paths.size(); ++i) {
     mdr::LineReader reader(blockSize);
-    if (!reader.open(paths[i])) continue;
+    if (!reader.open(files, paths[i])) continue;
     mdr::CallerRecord slot = mdr::startOfRunRecord(static_cast<uint8_t>(i + 1));
     while (parser.readCall(reader, slot)) perNode[i].push_back({slot, snapshot(slot)});
   }
@@ -272,12 +274,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<Pending> expected = plainMerge(parser, paths, blockSize);
 
   // Both first passes run before the logs grow; both second passes after.
+  mdr::NativeFileSystem files;
   mdr::NodeMerge parsing(parser);
-  parsing.open(paths);
+  parsing.open(files, paths);
   expectCalls(fullPass(parsing, paths.size()), expected, 0, "the merge");
 
   mdr::NodeMerge skimming(skimmer);
-  skimming.open(paths);
+  skimming.open(files, paths);
   std::vector<mdr::MergeCheckpoint> checkpoints;
   size_t skimmedCalls = 0;
   while (const mdr::CallerRecord* call = skimming.nextCall()) {
@@ -292,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read ahead in threads, a merge delivers the same calls with the same
   // checkpoints; taken back from its threads part way, it carries on alike.
   mdr::NodeMerge skimmingAhead(skimmer);
-  skimmingAhead.open(paths);
+  skimmingAhead.open(files, paths);
   skimmingAhead.readAhead(2);
   for (size_t i = 0; i < checkpoints.size(); ++i) {
     const mdr::CallerRecord* call = skimmingAhead.nextCall();
@@ -304,7 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (skimmingAhead.nextCall() != nullptr) fail("the skimming merge read ahead has more calls");
   mdr::NodeMerge parsingAhead(parser);
-  parsingAhead.open(paths);
+  parsingAhead.open(files, paths);
   parsingAhead.readAhead(3);
   const size_t takenBack = second % (expected.size() + 1);
   std::vector<std::string> aheadCalls;

@@ -85,8 +85,9 @@ Expected readExpected(const std::vector<std::string>& parameters) {
   mdr::CapturedOutput ignored;
   try {
     mdr::readCommandLine(parameters, "", expected.settings, ignored);
+    mdr::NativeFileSystem files;
     mdr::LineReader file(5120);
-    if (!file.open(expected.settings.configPath)) fail("the configuration does not open");
+    if (!file.open(files, expected.settings.configPath)) fail("the configuration does not open");
     mdr::TextStores stores;
     if (std::optional<std::string> header = mdr::readKeySection(file, expected.settings))
       mdr::readStringBlocks(file, std::move(*header), stores);
@@ -299,7 +300,8 @@ struct Outcome {
 Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromTheTop) {
   Outcome outcome;
   mdr::CapturedOutput console;
-  mdr::RunEnvironment environment{console, kToday, ""};
+  mdr::NativeFileSystem files;
+  mdr::RunEnvironment environment{console, files, kToday, ""};
   environment.outputPassFromTheTop = outputPassFromTheTop;
   {
     InScratchDirectory inside;

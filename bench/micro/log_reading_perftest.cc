@@ -59,8 +59,9 @@ const SampleLog& sample() {
 
 void BM_LinePieces(benchmark::State& state) {
   for (auto _ : state) {
+    NativeFileSystem files;
     LineReader reader;
-    reader.open(sample().path());
+    reader.open(files, sample().path());
     std::string_view line;
     size_t lines = 0;
     while (reader.next(line)) ++lines;
@@ -104,8 +105,9 @@ BENCHMARK(BM_AnchorSearch);
 template <typename Reader>
 void readCalls(benchmark::State& state, const Reader& reader) {
   for (auto _ : state) {
+    NativeFileSystem files;
     LineReader log;
-    log.open(sample().path());
+    log.open(files, sample().path());
     CallerRecord slot = startOfRunRecord(1);
     size_t calls = 0;
     while (reader.readCall(log, slot)) ++calls;

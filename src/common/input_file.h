@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/file_system.h"
+
 namespace mdr {
 
 class InputFile {
@@ -13,24 +15,28 @@ class InputFile {
   ~InputFile() { close(); }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
-  InputFile(InputFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  InputFile(InputFile&& other) noexcept { *this = std::move(other); }
   InputFile& operator=(InputFile&& other) noexcept;
 
   // Opens a file that can be read and rewound; a directory, a pipe or anything
   // else that is not a plain readable file does not open.
-  bool open(const std::string& path);
-  bool isOpen() const { return handle_ >= 0; }
+  bool open(FileSystem& files, const std::string& path);
+  bool isOpen() const { return handle_ != FileSystem::kNoHandle; }
   void close();
 
   // Reads up to `size` bytes; 0 at the end of the file, and on a read error,
   // which reading treats as the end.
   size_t read(char* destination, size_t size);
+  // Whether a read has failed since the file was opened.
+  bool failed() const { return failed_; }
   bool seek(uint64_t offset);
   // The file's length now; 0 when it cannot be told.
   uint64_t length() const;
 
  private:
-  int handle_ = -1;
+  FileSystem* files_ = nullptr;
+  FileSystem::Handle handle_ = FileSystem::kNoHandle;
+  bool failed_ = false;
 };
 
 }  // namespace mdr

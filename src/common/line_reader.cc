@@ -5,12 +5,12 @@
 
 namespace mdr {
 
-bool LineReader::open(const std::string& path) {
+bool LineReader::open(FileSystem& files, const std::string& path) {
   begin_ = end_ = nextNul_ = 0;
   forgetPiece();
   bufferOffset_ = 0;
   atEnd_ = false;
-  if (!file_.open(path)) return false;
+  if (!file_.open(files, path)) return false;
   buffer_.resize(std::max(blockSize_, 2 * kMaxLine));
   return true;
 }

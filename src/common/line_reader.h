@@ -22,7 +22,7 @@ class LineReader {
   explicit LineReader(size_t blockSize = kDefaultBlock) : blockSize_(blockSize) {}
 
   // Opens the file; its read buffer is taken only then.
-  bool open(const std::string& path);
+  bool open(FileSystem& files, const std::string& path);
   bool isOpen() const { return file_.isOpen(); }
   void close() {
     file_.close();
@@ -57,6 +57,8 @@ class LineReader {
 
   // Whether everything up to the end of the input has been read ahead.
   bool atEnd() const { return atEnd_; }
+  // Whether the input ended early, where a read failed.
+  bool failed() const { return file_.failed(); }
 
   // Offset of the first byte not yet handed out.
   uint64_t position() const { return bufferOffset_ + begin_; }

@@ -55,8 +55,9 @@ TEST(LineReader, LinesAcrossBlockBoundariesAreWhole) {
 
 TEST(LineReader, RewindAndLimitRepeatTheSameLines) {
   testing::TempFile file("a\nb\nc\n");
+  NativeFileSystem files;
   LineReader reader(512);
-  ASSERT_TRUE(reader.open(file.path()));
+  ASSERT_TRUE(reader.open(files, file.path()));
   std::string_view line;
   while (reader.next(line)) {
   }
@@ -97,9 +98,10 @@ TEST(LineReader, APieceTakenBackComesAgainFromItsStart) {
 }
 
 TEST(LineReader, DirectoriesDoNotOpen) {
+  NativeFileSystem files;
   LineReader reader;
-  EXPECT_FALSE(reader.open("/"));
-  EXPECT_FALSE(reader.open("/nonexistent/file"));
+  EXPECT_FALSE(reader.open(files, "/"));
+  EXPECT_FALSE(reader.open(files, "/nonexistent/file"));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ NodeMerge::~NodeMerge() {
   ahead_.reset();
 }
 
-size_t NodeMerge::open(const std::vector<std::string>& paths) {
+size_t NodeMerge::open(FileSystem& files, const std::vector<std::string>& paths) {
   finishReadingAhead();
   ahead_.reset();
   nodes_.clear();
@@ -32,7 +32,7 @@ size_t NodeMerge::open(const std::vector<std::string>& paths) {
     auto node = std::make_unique<Node>();
     node->reader = LineReader(blockSizeFor(paths.size()));
     node->slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
-    if (node->reader.open(paths[i]))
+    if (node->reader.open(files, paths[i]))
       ++opened;
     else
       states_[i] = NodeState::kClosed;
@@ -184,7 +184,9 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
     if (i == checkpoint.delivered) delivered = &node.slot;
   }
   delivered_ = checkpoint.delivered;
-  return delivered;
+  // When the log of the call delivered there cannot be read again, it ends
+  // there, and the calls of the other logs go on.
+  return delivered != nullptr ? delivered : nextCall();
 }
 
 }  // namespace mdr

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/caller_record.h"
+#include "common/file_system.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
 #include "log/read_ahead.h"
@@ -43,7 +44,7 @@ class NodeMerge {
 
   // Opens the logs, one per node in order; a log that does not open takes no
   // part. Returns how many opened.
-  size_t open(const std::vector<std::string>& paths);
+  size_t open(FileSystem& files, const std::vector<std::string>& paths);
 
   // The next call in time order, or nullptr when no node has a call left. The
   // call stays in its slot until the next call to nextCall.
@@ -68,7 +69,9 @@ class NodeMerge {
   MergeCheckpoint checkpoint() const;
   // After a rewind: goes straight to `checkpoint`, reading its calls again with
   // `reader`, and returns the call that was delivered there. The calls that
-  // follow are exactly those that followed it before.
+  // follow are exactly those that followed it before. A log that cannot be
+  // read again ends there (and when that is the delivered call's, the next
+  // call is returned).
   const CallerRecord* resume(const MergeCheckpoint& checkpoint, const CallReader& reader);
 
   NodeState state(size_t node) const { return states_[node]; }

@@ -91,10 +91,10 @@ class Merge {
         paths.push_back("/nonexistent/mdr.log");
         continue;
       }
-      files_.push_back(std::make_unique<testing::TempFile>(log));
-      paths.push_back(files_.back()->path());
+      logs_.push_back(std::make_unique<testing::TempFile>(log));
+      paths.push_back(logs_.back()->path());
     }
-    merge_.open(paths);
+    merge_.open(files_, paths);
   }
 
   std::vector<Delivered> pass() {
@@ -113,7 +113,7 @@ class Merge {
   }
 
   NodeMerge& merge() { return merge_; }
-  testing::TempFile& file(size_t i) { return *files_[i]; }
+  testing::TempFile& file(size_t i) { return *logs_[i]; }
 
  private:
   static ParserOptions options() {
@@ -121,7 +121,8 @@ class Merge {
     options.rating = kDefaultRating;
     return options;
   }
-  std::vector<std::unique_ptr<testing::TempFile>> files_;
+  std::vector<std::unique_ptr<testing::TempFile>> logs_;
+  NativeFileSystem files_;
   LogParser parser_;
   NodeMerge merge_;
 };

@@ -37,8 +37,9 @@ class ByteBuffer {
     size_ += bytes.size();
   }
   void append(size_t count, char byte) {
-    char* at = reserve(count);
-    std::memset(at, byte, count);
+    // An empty buffer has no storage yet to hand to memset.
+    if (count == 0) return;
+    std::memset(reserve(count), byte, count);
     size_ += count;
   }
   void push(char byte) { *reserve(1) = byte, ++size_; }

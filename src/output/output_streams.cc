@@ -26,8 +26,8 @@ OutputStreams::OutputStreams(const Settings& settings) : settings_(settings) {
 }
 
 void OutputStreams::openStream(Stream& stream, const std::string& path, const char* label,
-                               const char* message, Console& console) {
-  stream.file = std::make_unique<BulletinFile>(path);
+                               const char* message, Console& console, FileSystem& files) {
+  stream.file = std::make_unique<BulletinFile>(files, path);
   stream.file->create();
   try {
     stream.buffer.reserve(kFlushAt + 4096);
@@ -39,12 +39,12 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
   stream.buffer.push('\x05');
 }
 
-void OutputStreams::open(Console& console) {
+void OutputStreams::open(Console& console, FileSystem& files) {
   writer_ = std::make_unique<BackgroundWriter>();
   if (ansi_.enabled)
-    openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console);
+    openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console, files);
   if (ascii_.enabled)
-    openStream(ascii_, settings_.asciiPath, "ASCII file", "ASCII Output File  : ", console);
+    openStream(ascii_, settings_.asciiPath, "ASCII file", "ASCII Output File  : ", console, files);
 }
 
 void OutputStreams::openInMemory() {
@@ -65,8 +65,7 @@ void OutputStreams::commit() {
   flush(ansi_);
   flush(ascii_);
   if (writer_) writer_->drain();
-  if (ansi_.file) ansi_.file->commit();
-  if (ascii_.file) ascii_.file->commit();
+  BulletinFile::commitBoth(ansi_.file.get(), ascii_.file.get());
 }
 
 void OutputStreams::discard() {

@@ -25,8 +25,9 @@ class OutputStreams {
 
   // Creates the enabled bulletin files, reports their paths and writes each
   // file's first byte, 0x05.
-  void open(Console& console);
-  // Writes out what is buffered and puts both files in place, the ASCII file last.
+  void open(Console& console, FileSystem& files);
+  // Writes out what is buffered and puts both files in place, the ASCII file
+  // last: both, or neither.
   void commit();
   // Leaves the earlier bulletins as they were.
   void discard();
@@ -109,7 +110,7 @@ class OutputStreams {
   bool ansiWritable() const { return ansi_.enabled && ansi_.open && !muted_; }
   bool asciiWritable() const { return ascii_.enabled && ascii_.open; }
   void openStream(Stream& stream, const std::string& path, const char* label, const char* message,
-                  Console& console);
+                  Console& console, FileSystem& files);
   void flushIfFull(Stream& stream);
   void flush(Stream& stream);
 

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
   mdr::StandardOutput console(standardOutputCharset());
-  mdr::RunEnvironment environment{console, localDate(),
+  mdr::NativeFileSystem files;
+  mdr::RunEnvironment environment{console, files, localDate(),
                                   mdr::programDirectory(argc > 0 ? argv[0] : nullptr)};
   int status = mdr::runMdr(parameters, environment);
   std::fflush(stdout);

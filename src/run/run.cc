@@ -76,10 +76,17 @@ class Run {
 
 void Run::readConfiguration() {
   LineReader config(kConfigBlock);
-  if (!config.open(settings_.configPath)) throw FatalError::cannotOpenConfig(settings_.configPath);
+  if (!config.open(environment_.files, settings_.configPath))
+    throw FatalError::cannotOpenConfig(settings_.configPath);
   console_.printPathLine("Configuration File : ", settings_.configPath);
-  if (std::optional<std::string> header = readKeySection(config, settings_))
-    readStringBlocks(config, std::move(*header), stores_);
+  try {
+    if (std::optional<std::string> header = readKeySection(config, settings_))
+      readStringBlocks(config, std::move(*header), stores_);
+  } catch (const FatalError&) {
+    // What a failed read cut short is no fault of the file's text.
+    if (!config.failed()) throw;
+  }
+  if (config.failed()) throw FatalError::cannotOpenConfig(settings_.configPath);
 }
 
 bool Run::qualifies(const CallerRecord& call) const {
@@ -136,13 +143,13 @@ void Run::runToEnd() {
                                                     : skimmer);
   size_t opened;
   try {
-    opened = merge.open(logs);
+    opened = merge.open(environment_.files, logs);
   } catch (const std::bad_alloc&) {
     throw FatalError::cannotAllocateBuffer(settings_.bufferSize, "logs");
   }
   if (opened == 0) {
     if (settings_.blankLog) {
-      outputs_->open(console_);
+      outputs_->open(console_, environment_.files);
       pages.drawEmptyBulletin();
     } else {
       outputs_.reset();
@@ -152,7 +159,7 @@ void Run::runToEnd() {
   }
 
   const CallerRecord* first = countingPass(merge, outputParser);
-  outputs_->open(console_);
+  outputs_->open(console_, environment_.files);
   outputPass(first, merge, pages);
   finish("\nSuccessful completion.\n");
 }

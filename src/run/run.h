@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/file_system.h"
 
 namespace mdr {
 
@@ -19,6 +20,9 @@ struct Date {
 // What a run takes from the world around it, read once at the start.
 struct RunEnvironment {
   Console& console;
+  // Every call on a file goes through this: the system's own, or in tests
+  // one that fails some of them.
+  FileSystem& files;
   Date today;
   std::string programDirectory;  // with its closing separator, or empty
   // The output pass starts where the first call it shows was found, which

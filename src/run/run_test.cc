@@ -1,41 +1,15 @@
 #include "run/run.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
+
+#include "unit_support.h"
 
 namespace mdr {
 namespace {
 
-// Runs in a scratch directory of its own, and leaves it on the way out.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mdr-run-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read(const std::string& name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(name, std::ios::binary).rdbuf();
-    return bytes.str();
-  }
-
- private:
-  std::filesystem::path path_, previous_;
-};
+using testing::ScratchDirectory;
 
 std::string randomLog(std::mt19937& random, int calls) {
   static const char* const kNames[] = {"Ada Byteworth", "Gus Hollerith", "Night Owl", "Zed Zebra"};
@@ -105,7 +79,8 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
     std::string bulletins[2];
     for (bool fromTheTop : {false, true}) {
       CapturedOutput console;
-      RunEnvironment environment{console, Date{21, 12, 2026}, ""};
+      NativeFileSystem files;
+      RunEnvironment environment{console, files, Date{21, 12, 2026}, ""};
       environment.outputPassFromTheTop = fromTheTop;
       ASSERT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
       bulletins[fromTheTop] = ScratchDirectory::read("mdr.ans") + ScratchDirectory::read("mdr.asc");

@@ -164,6 +164,49 @@ TEST_P(Interrupted, InTheMiddleOfTheOutputPassTheEarlierBulletinsStay) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGKILL));
 
+TEST(Faults, WhatKilledRunsLeftIsRemovedAfterAnHour) {
+  TempDir dir;
+  dir.write("system.log", call(9, 0, "Some Caller"));
+  dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
+  // Temporary bulletins of a run killed two hours ago; the rest is not the
+  // program's to remove: a run going on now, the second name of a bulletin
+  // that a run going on now is replacing (the bulletin was written long ago,
+  // the second name was given just now), and names that are not those of the
+  // bulletins' temporary files.
+  const std::vector<std::string> stale = {".mdr.ans.k1lled", ".mdr.asc.Ab3De9"};
+  const std::vector<std::string> kept = {
+      ".mdr.ans.fresh1", ".mdr.ans.wayb4k.old", ".mdr.ans.toolong",   ".mdr.ans.ab-123",
+      ".mdr.txt.abc123", "mdr.ans.abc123",      ".mdr.ans.abc123.new"};
+  auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const auto& names : {stale, kept})
+    for (const std::string& name : names) {
+      dir.write(name, "left");
+      if (name != ".mdr.ans.fresh1") std::filesystem::last_write_time(dir.file(name), twoHoursAgo);
+    }
+  RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  for (const std::string& name : stale) EXPECT_FALSE(dir.exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(dir.exists(name)) << name;
+}
+
+TEST(Faults, TwoRunsAtOnceEachLeaveWholeBulletins) {
+  TempDir dir;
+  writeLargeLog(dir.file("system.log"), 16);
+  dir.write("mdr-201.cnf", "CONFIG = A20L07 V8R07\r\nCALLCOUNT = 20000\r\n");
+  ASSERT_EQ(runMdr(dir.path(), {"/CNF=mdr-201.cnf"}).exitStatus, 0);
+  const std::string ansi = dir.read("mdr.ans"), ascii = dir.read("mdr.asc");
+  for (int round = 0; round < 3; ++round) {
+    BackgroundRun first(dir, {"/CNF=mdr-201.cnf"}), second(dir, {"/CNF=mdr-201.cnf"});
+    for (BackgroundRun* run : {&first, &second}) {
+      int status = run->wait();
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_TRUE(dir.read("mdr.ans") == ansi) << round;
+    EXPECT_TRUE(dir.read("mdr.asc") == ascii) << round;
+    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << round;
+  }
+}
+
 // Runs `command` as an unprivileged user when the tests run as root, since
 // root reads and writes past any permission.
 RunOptions asUnprivilegedUser(const TempDir& dir) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace mdr::testing {
@@ -29,9 +31,31 @@ void TempFile::append(const std::string& content) const {
   std::fclose(file);
 }
 
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mdr-run-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::filesystem::current_path(previous_);
+  std::filesystem::remove_all(path_);
+}
+
+void ScratchDirectory::write(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string ScratchDirectory::read(const std::string& name) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(name, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
 TextReader::TextReader(const std::string& content, size_t blockSize)
     : file_(content), reader_(blockSize) {
-  if (!reader_.open(file_.path())) throw std::runtime_error("cannot open " + file_.path());
+  if (!reader_.open(files_, file_.path())) throw std::runtime_error("cannot open " + file_.path());
 }
 
 }  // namespace mdr::testing

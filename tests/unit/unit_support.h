@@ -2,6 +2,7 @@
 // readers can be tried on a few lines of configuration or log.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "common/line_reader.h"
@@ -22,6 +23,21 @@ class TempFile {
   std::string path_;
 };
 
+// Runs in a scratch directory of its own, and leaves it on the way out.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  static void write(const std::string& name, const std::string& bytes);
+  static std::string read(const std::string& name);
+
+ private:
+  std::filesystem::path path_, previous_;
+};
+
 // What a fatal error prints: "\nMDR Error N: " and its message.
 inline std::string errorMessage(int number, const std::string& message) {
   return "\nMDR Error " + std::to_string(number) + ": " + message;
@@ -35,6 +51,7 @@ class TextReader {
 
  private:
   TempFile file_;
+  NativeFileSystem files_;
   LineReader reader_;
 };
 
