@@ -162,15 +162,8 @@ TEST(Run, AReplacedBulletinKeepsItsLinkAndItsPermissions) {
   struct stat status;
   ASSERT_EQ(stat(dir.file("shown/bulletin.ans").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(std::filesystem::directory_iterator(dir.file("shown")) !=
-                std::filesystem::directory_iterator(),
-            true);
-  size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.file("shown"))) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1u);  // no temporary file left beside it
+  // No temporary file left beside it.
+  EXPECT_EQ(dir.list("shown"), std::vector<std::string>{"bulletin.ans"});
 }
 
 TEST(Run, OneFileForBothBulletinsKeepsTheAsciiOne) {
