@@ -3,6 +3,7 @@
 // read or written, and how much it holds while it reads a large log.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -94,27 +95,50 @@ TEST_P(Interrupted, InTheMiddleOfTheOutputPassTheEarlierBulletinsStay) {
   // nothing else.
   if (!testLauncher().empty() && GetParam() != SIGINT)
     GTEST_SKIP() << "only an interrupt reaches the program through a launcher";
-  TempDir dir;
-  writeLargeLog(dir.file("system.log"), 120);
-  dir.write("mdr-201.cnf", "CONFIG = A20L07 V8R07\r\n");
-  dir.write("mdr.ans", "earlier ANSI bulletin");
-  dir.write("mdr.asc", "earlier ASCII bulletin");
-  StartedProgram run = startMdr(dir.path(), {"/CNF=mdr-201.cnf"});
-  // The temporary bulletins appear when the output pass begins.
-  ASSERT_TRUE(waitFor([&] { return temporaryFiles(dir).size() == 2; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  run.signal(GetParam());
-  RunResult ended = run.wait();
-  if (testLauncher().empty()) {
-    EXPECT_EQ(ended.signal, GetParam());
-  } else {
-    EXPECT_NE(ended.exitStatus, 0);
-  }
-  EXPECT_EQ(dir.read("mdr.ans"), "earlier ANSI bulletin");
-  EXPECT_EQ(dir.read("mdr.asc"), "earlier ASCII bulletin");
-  // An interrupt or a request to stop cleans up; a kill cannot.
-  if (GetParam() != SIGKILL) {
-    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
+  // Some 500 KB of either bulletin: many times what the pipe below holds.
+  std::string log;
+  for (int i = 0; i < 2000; ++i)
+    log += logCall(logTime(8 + i / 200, i % 60), "Caller " + std::to_string(i));
+  // Each bulletin in turn is a named pipe that the test reads, and the other
+  // a regular file holding an earlier bulletin. Once the pipe's first byte
+  // has come, the run is in the middle of the output pass, the other
+  // bulletin's temporary file beside it; it can go no further than the pipe
+  // takes, and the test takes nothing more.
+  for (const std::string piped : {"mdr.asc", "mdr.ans"}) {
+    SCOPED_TRACE(piped + " is a named pipe");
+    const std::string kept = piped == "mdr.asc" ? "mdr.ans" : "mdr.asc";
+    TempDir dir;
+    dir.write("system.log", log);
+    dir.write("mdr-201.cnf", "CONFIG = V5R07 A200L07\r\n");
+    dir.write(kept, "earlier bulletin");
+    ASSERT_EQ(mkfifo(dir.file(piped).c_str(), 0600), 0);
+    // Opened before the run starts, so that the run's open does not wait,
+    // and without waiting, so that a run that never opens it cannot hold the
+    // test; then made as small as a pipe can be.
+    const int pipe = open(dir.file(piped).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    fcntl(pipe, F_SETPIPE_SZ, 4096);
+    StartedProgram run = startMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    pollfd ready{pipe, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "no bulletin within half a minute";
+    char first = 0;
+    ASSERT_EQ(read(pipe, &first, 1), 1);
+    EXPECT_EQ(first, '\x05');
+    ASSERT_EQ(temporaryFiles(dir).size(), 1u);
+
+    run.signal(GetParam());
+    RunResult ended = run.wait();
+    close(pipe);
+    if (testLauncher().empty()) {
+      EXPECT_EQ(ended.signal, GetParam());
+    } else {
+      EXPECT_NE(ended.exitStatus, 0);
+    }
+    EXPECT_EQ(dir.read(kept), "earlier bulletin");
+    // An interrupt or a request to stop cleans up; a kill cannot.
+    if (GetParam() != SIGKILL) {
+      EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
+    }
   }
 }
 
