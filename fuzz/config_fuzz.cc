@@ -105,8 +105,8 @@ void walkLayout(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path path = mdr::fuzz::scratchDirectory() / "fuzz.cnf";
-  mdr::fuzz::writeFile(path, mdr::fuzz::asText(data, size));
+  static const std::filesystem::path path = mdr::fuzz::scratch().file("fuzz.cnf");
+  test_support::writeFile(path, mdr::fuzz::asText(data, size));
 
   mdr::NativeFileSystem files;
   mdr::LineReader file(kConfigBlock);

@@ -257,12 +257,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (parts.size() > kMaxLogs) parts.resize(kMaxLogs);
 
-  const std::filesystem::path& directory = mdr::fuzz::scratchDirectory();
+  const std::filesystem::path& directory = mdr::fuzz::scratch().path();
   std::vector<std::string> paths;
   for (size_t i = 0; i < parts.size(); ++i) {
     std::filesystem::path path = directory / ("node" + std::to_string(i + 1) + ".log");
     std::filesystem::remove(path);
-    if (!parts[i].empty() || !(flags & kEmptyMeansMissing)) mdr::fuzz::writeFile(path, parts[i]);
+    if (!parts[i].empty() || !(flags & kEmptyMeansMissing)) test_support::writeFile(path, parts[i]);
     paths.push_back(path.string());
   }
   const size_t blockSize = kBlockSizes[(flags & kBlockBits) >> 6];
@@ -320,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!growth.empty())
     for (const std::string& path : paths)
-      if (std::filesystem::exists(path)) mdr::fuzz::appendFile(path, growth);
+      if (std::filesystem::exists(path)) test_support::appendFile(path, growth);
 
   parsing.rewind();
   expectCalls(fullPass(parsing, paths.size()), expected, 0, "the second pass");

@@ -6,8 +6,6 @@
 // lines as wide as the table, nothing left behind by a failed run. The same
 // input is then run once more with the output pass reading the logs from the
 // top, and must leave exactly the same files and messages.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/bytes.h"
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/line_reader.h"
@@ -29,6 +26,8 @@
 #include "layout/column_layout.h"
 #include "run/command_line.h"
 #include "run/run.h"
+#include "support/ansi_sequences.h"
+#include "support/text.h"
 
 namespace {
 
@@ -50,27 +49,8 @@ fs::path& startDirectory() {
   return directory;
 }
 
-// The run sees only the scratch directory; libFuzzer's own files are written
-// from the directory it was started in.
-class InScratchDirectory {
- public:
-  InScratchDirectory() {
-    if (chdir(mdr::fuzz::scratchDirectory().c_str()) != 0)
-      fail("cannot enter the scratch directory");
-  }
-  ~InScratchDirectory() {
-    if (chdir(startDirectory().c_str()) != 0) fail("cannot leave the scratch directory");
-  }
-  InScratchDirectory(const InScratchDirectory&) = delete;
-  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
-};
-
 std::string logName(size_t node) {
   return (node < 10 ? "node0" : "node") + std::to_string(node) + ".log";
-}
-
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // What the run will make of its command line and configuration, read the
@@ -98,65 +78,16 @@ Expected readExpected(const std::vector<std::string>& parameters) {
   return expected;
 }
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The length of the escape sequence at `pos` when it is one the program
-// writes: SGR with parameters 0, 1, 5, 3x and 4x, "2J", "H", "K", "B", "N;1H"
-// and "NC"; 0 for anything else.
-size_t escapeLength(std::string_view text, size_t pos) {
-  if (mdr::byteAt(text, pos + 1) != '[') return 0;
-  size_t start = pos + 2;
-  if (text.substr(start, 2) == "2J") return 4;
-  char letter = mdr::byteAt(text, start);
-  if (letter == 'H' || letter == 'K' || letter == 'B') return 3;
-  size_t digits = start;
-  while (isDigit(mdr::byteAt(text, digits))) ++digits;
-  if (digits > start) {
-    if (mdr::byteAt(text, digits) == 'C') return digits + 1 - pos;
-    if (text.substr(digits, 3) == ";1H") return digits + 3 - pos;
-  }
-  for (size_t at = start;;) {
-    size_t end = at;
-    while (isDigit(mdr::byteAt(text, end))) ++end;
-    std::string_view parameter = text.substr(at, end - at);
-    bool known = parameter == "0" || parameter == "1" || parameter == "5" ||
-                 (parameter.size() == 2 && (parameter[0] == '3' || parameter[0] == '4') &&
-                  parameter[1] <= '7');
-    if (!known) return 0;
-    char after = mdr::byteAt(text, end);
-    if (after == 'm') return end + 1 - pos;
-    if (after != ';') return 0;
-    at = end + 1;
-  }
-}
-
-std::string excerpt(std::string_view text, size_t pos) {
-  std::string shown;
-  for (char c : text.substr(pos, 24)) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      shown += hex;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 void checkEscapes(std::string_view ansi) {
   for (size_t pos = 0; pos < ansi.size();) {
     if (ansi[pos] != kEscape) {
       ++pos;
       continue;
     }
-    size_t length = escapeLength(ansi, pos);
+    size_t length = test_support::ownSequenceLength(ansi, pos);
     if (length == 0)
       fail("an escape sequence the program never writes at " + std::to_string(pos) + ": " +
-           excerpt(ansi, pos));
+           test_support::visible(ansi.substr(pos, 24)));
     pos += length;
   }
 }
@@ -170,7 +101,7 @@ std::string withoutEscapes(std::string_view ansi) {
       plain += ansi[pos++];
       continue;
     }
-    size_t length = escapeLength(ansi, pos);
+    size_t length = test_support::ownSequenceLength(ansi, pos);
     if (ansi[pos + length - 1] == 'C')
       plain.append(std::stoul(std::string(ansi.substr(pos + 2, length - 3))), ' ');
     pos += length;
@@ -184,7 +115,7 @@ void checkControlBytes(std::string_view ascii, const std::set<char>& configContr
     char c = ascii[pos];
     if (static_cast<unsigned char>(c) >= 0x20 || own.count(c) || configControls.count(c)) continue;
     fail("a control byte in the ASCII bulletin at " + std::to_string(pos) + ": " +
-         excerpt(ascii, pos));
+         test_support::visible(ascii.substr(pos, 24)));
   }
 }
 
@@ -274,18 +205,18 @@ void checkBulletins(const Expected& expected, std::string_view config,
 // Writes the configuration and the logs of an input into the emptied scratch
 // directory; returns the names of the files written.
 std::set<std::string> populate(const std::vector<std::string_view>& parts, uint8_t flags) {
-  const fs::path& directory = mdr::fuzz::scratchDirectory();
-  mdr::fuzz::emptyDirectory(directory);
+  const fs::path& directory = mdr::fuzz::scratch().path();
+  mdr::fuzz::scratch().clear();
   const size_t logCount = parts.size() - 1;
   std::set<std::string> inputs = {"fuzz.cnf"};
   // The logs after the first are listed ahead of the input's own lines.
   std::string prefix;
   if (logCount > 1) prefix = "MULTINODE = YES\r\n";
   for (size_t node = 2; node <= logCount; ++node) prefix += "LOGNAME = " + logName(node) + "\r\n";
-  mdr::fuzz::writeFile(directory / "fuzz.cnf", prefix + std::string(parts[0]));
+  test_support::writeFile(directory / "fuzz.cnf", prefix + std::string(parts[0]));
   for (size_t node = 1; node <= logCount; ++node) {
     if (parts[node].empty() && !(flags & kEmptyLogIsFile)) continue;
-    mdr::fuzz::writeFile(directory / logName(node), parts[node]);
+    test_support::writeFile(directory / logName(node), parts[node]);
     inputs.insert(logName(node));
   }
   return inputs;
@@ -304,13 +235,15 @@ Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromT
   mdr::RunEnvironment environment{console, files, kToday, ""};
   environment.outputPassFromTheTop = outputPassFromTheTop;
   {
-    InScratchDirectory inside;
+    // The run sees only the scratch directory; libFuzzer's own files are
+    // written from the directory it was started in.
+    test_support::InDirectory inside(mdr::fuzz::scratch().path());
     outcome.status = mdr::runMdr(parameters, environment);
   }
   outcome.output = console.text();
-  for (const auto& entry : fs::directory_iterator(mdr::fuzz::scratchDirectory()))
+  for (const auto& entry : fs::directory_iterator(mdr::fuzz::scratch().path()))
     outcome.files[entry.path().filename().string()] =
-        entry.is_regular_file() ? mdr::fuzz::readFile(entry.path()) : std::string();
+        entry.is_regular_file() ? test_support::readFile(entry.path()) : std::string();
   return outcome;
 }
 
@@ -335,8 +268,9 @@ void checkOutcome(const Outcome& outcome, const Expected& expected,
     return;
   }
   if (expected.configError) fail("a configuration that fails to read gave a successful run");
-  const bool noLog = endsWith(output, "\nSuccessful completion [but no callers found].\n");
-  if (!noLog && !endsWith(output, "\nSuccessful completion.\n"))
+  const bool noLog =
+      test_support::endsWith(output, "\nSuccessful completion [but no callers found].\n");
+  if (!noLog && !test_support::endsWith(output, "\nSuccessful completion.\n"))
     fail("a successful run without its message");
   const mdr::Settings& settings = expected.settings;
   if (noLog && !settings.blankLog) {
@@ -402,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Expected expected;
   {
-    InScratchDirectory inside;
+    test_support::InDirectory inside(mdr::fuzz::scratch().path());
     expected = readExpected(parameters);
   }
   const Outcome outcome = runOnce(parameters, false);

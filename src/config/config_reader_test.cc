@@ -9,7 +9,7 @@
 namespace mdr {
 namespace {
 
-using testing::errorMessage;
+using testing::errorText;
 
 constexpr const char* kLayout = "CONFIG = A20L0F\r\n";
 
@@ -34,27 +34,23 @@ Outcome readConfig(const std::string& text, Settings settings = {}) {
 
 TEST(ConfigReader, EachKeyError) {
   const std::pair<std::string, std::string> cases[] = {
-      {" HEIGHT 24\r\n", errorMessage(3, "Bad label definition:\" HEIGHT 24\"\n")},
+      {" HEIGHT 24\r\n", errorText(3, "Bad label definition:\" HEIGHT 24\"\n")},
       {"FANCY = maybe\r\n",
-       errorMessage(21, "Variable on line 2 can only equal YES/TRUE or NO/FALSE.\n")},
-      {"FANCEY = yes\r\n", errorMessage(8, "Unknown label \"FANCEY\" on line 2 of CNF file.\n")},
-      {"fancey = maybe\r\n", errorMessage(8, "Unknown label \"FANCEY\" on line 2 of CNF file.\n")},
-      {"RATING = ABCDEFGHIJKL\r\n",
-       errorMessage(7, "RATING string on line 2 is missing a letter.\n")},
-      {"RATING = ABCDEFGHIJKLMA\r\n",
-       errorMessage(10, "RATING string must be 13 characters long.\n")},
-      {"HEADERC = 4G\r\n", errorMessage(2, "Bad colour code: \"4G\".\n")},
-      {"OUTSIDE = x\r\n", errorMessage(20, "OUTSIDE border definition must be quote-enclosed.\n")},
-      {"INSIDE = \"abc\r\n",
-       errorMessage(20, "INSIDE border definition must be quote-enclosed.\n")},
+       errorText(21, "Variable on line 2 can only equal YES/TRUE or NO/FALSE.\n")},
+      {"FANCEY = yes\r\n", errorText(8, "Unknown label \"FANCEY\" on line 2 of CNF file.\n")},
+      {"fancey = maybe\r\n", errorText(8, "Unknown label \"FANCEY\" on line 2 of CNF file.\n")},
+      {"RATING = ABCDEFGHIJKL\r\n", errorText(7, "RATING string on line 2 is missing a letter.\n")},
+      {"RATING = ABCDEFGHIJKLMA\r\n", errorText(10, "RATING string must be 13 characters long.\n")},
+      {"HEADERC = 4G\r\n", errorText(2, "Bad colour code: \"4G\".\n")},
+      {"OUTSIDE = x\r\n", errorText(20, "OUTSIDE border definition must be quote-enclosed.\n")},
+      {"INSIDE = \"abc\r\n", errorText(20, "INSIDE border definition must be quote-enclosed.\n")},
       {"OUTSIDE = \"12345678901234567\"\r\n",
-       errorMessage(10, "OUTSIDE string must be 18 characters long.\n")},
-      {"BBSNAME = The Board\r\n", errorMessage(4, "Bad string definition: BBSNAME = The Board\n")},
-      {"BBSNAME = \"The Board\r\n",
-       errorMessage(4, "Bad string definition: BBSNAME = \"The Board\n")},
-      {"SYSOPNAME = \"@XXme\"\r\n", errorMessage(2, "Bad colour code: \"XXme\"\".\n")},
+       errorText(10, "OUTSIDE string must be 18 characters long.\n")},
+      {"BBSNAME = The Board\r\n", errorText(4, "Bad string definition: BBSNAME = The Board\n")},
+      {"BBSNAME = \"The Board\r\n", errorText(4, "Bad string definition: BBSNAME = \"The Board\n")},
+      {"SYSOPNAME = \"@XXme\"\r\n", errorText(2, "Bad colour code: \"XXme\"\".\n")},
       {"LOGNAME = a\r\nLOGNAME = b\r\n",
-       errorMessage(22, "Found multiple LOGNAME definitions; MULTINODE must be set.\n")},
+       errorText(22, "Found multiple LOGNAME definitions; MULTINODE must be set.\n")},
   };
   for (const auto& [lines, message] : cases) {
     EXPECT_EQ(readConfig(kLayout + lines + "$LEVEL\r\n").error, message) << lines;
@@ -67,14 +63,14 @@ TEST(ConfigReader, LineNumbersCountEveryLineAndPiece) {
   text += std::string(300, '#') + "\r\n";  // a comment of two pieces: 4 and 5
   text += "FANCY = perhaps\r\n";           // line 6
   EXPECT_EQ(readConfig(text).error,
-            errorMessage(21, "Variable on line 6 can only equal YES/TRUE or NO/FALSE.\n"));
+            errorText(21, "Variable on line 6 can only equal YES/TRUE or NO/FALSE.\n"));
 }
 
 TEST(ConfigReader, NoLayoutIsAnErrorAtTheFirstBlockOrTheEnd) {
   EXPECT_EQ(readConfig("HEIGHT = 20\r\n$LEVEL\r\nCONFIG = A20L0F\r\n").error,
-            errorMessage(17, "No CONFIG string was defined; it must be.\n"));
+            errorText(17, "No CONFIG string was defined; it must be.\n"));
   EXPECT_EQ(readConfig("HEIGHT = 20\r\n").error,
-            errorMessage(17, "No CONFIG string was defined; it must be.\n"));
+            errorText(17, "No CONFIG string was defined; it must be.\n"));
 }
 
 TEST(ConfigReader, ValuesAndTheirNotations) {
@@ -118,16 +114,16 @@ TEST(ConfigReader, LayoutAndNamesHaveLimits) {
   std::string part = "CONFIG = " + std::string(200, 'A') + "\r\n";
   EXPECT_EQ(readConfig(part + part + "CONFIG = " + std::string(112, 'B') + "\r\n").error, "");
   EXPECT_EQ(readConfig(part + part + "CONFIG = " + std::string(113, 'B') + "\r\n").error,
-            errorMessage(4, "Bad string definition: CONFIG = " + std::string(113, 'B') + "\n"));
+            errorText(4, "Bad string definition: CONFIG = " + std::string(113, 'B') + "\n"));
   EXPECT_EQ(
       readConfig(std::string(kLayout) + "BBSNAME = \"" + std::string(40, 'n') + "\"\r\n").error,
-      errorMessage(4, "Bad string definition: BBSNAME = \"" + std::string(40, 'n') + "\"\n"));
+      errorText(4, "Bad string definition: BBSNAME = \"" + std::string(40, 'n') + "\"\n"));
   EXPECT_EQ(
       readConfig(std::string(kLayout) + "BBSNAME = \"" + std::string(39, 'n') + "\"\r\n").error,
       "");
   std::string longKey(60, 'K');
   EXPECT_EQ(readConfig(std::string(kLayout) + longKey + " = yes\r\n").error,
-            errorMessage(8, "Unknown label \"" + longKey + "\" on line 2 of CNF file.\n"));
+            errorText(8, "Unknown label \"" + longKey + "\" on line 2 of CNF file.\n"));
 }
 
 TEST(ConfigReader, LogNamesWithMultiNodeAndTheCommandLine) {
@@ -156,7 +152,7 @@ TEST(ConfigReader, LogNamesWithMultiNodeAndTheCommandLine) {
   std::string seventeen = std::string(kLayout) + "MULTINODE = YES\r\n";
   for (int i = 0; i < 17; ++i) seventeen += "LOGNAME = n" + std::to_string(i) + "\r\n";
   EXPECT_EQ(readConfig(seventeen).error,
-            errorMessage(23, "Sorry, this version of MDR can handle only 16 logfiles.\n"));
+            errorText(23, "Sorry, this version of MDR can handle only 16 logfiles.\n"));
 }
 
 TEST(ConfigReader, NoneSwitchesAnOutputOffWhoeverSetThePath) {

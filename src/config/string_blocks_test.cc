@@ -9,7 +9,7 @@
 namespace mdr {
 namespace {
 
-using testing::errorMessage;
+using testing::errorText;
 
 struct Blocks {
   TextStores stores;
@@ -90,28 +90,28 @@ TEST(StringBlocks, CustomCountersWithAndWithoutDisplayTexts) {
 
 TEST(StringBlocks, EachBlockError) {
   const std::pair<std::string, std::string> cases[] = {
-      {"$level\r\n", errorMessage(15, "Unknown string block: \"$level\"\n")},
-      {"$LEV\r\n", errorMessage(15, "Unknown string block: \"$LEV\"\n")},
-      {"$LEVEL\r\n5 \"Five\"\r\n", errorMessage(3, "Bad label definition:\"5 \"Five\"\"\n")},
-      {"$LEVEL\r\n5 = Five\r\n", errorMessage(4, "Bad string definition: 5 = Five\n")},
-      {"$LEVEL\r\n5 = \"Five\r\n", errorMessage(4, "Bad string definition: 5 = \"Five\n")},
-      {"$EVENT\r\n1 = \"One\"\r\n", errorMessage(3, "Bad label definition:\"1 = \"One\"\"\n")},
-      {"$EVENT\r\n = \"None\"\r\n", errorMessage(3, "Bad label definition:\" = \"None\"\"\n")},
-      {"$LABEL\r\nA = \"@QQx\"\r\n", errorMessage(2, "Bad colour code: \"QQx\"\".\n")},
-      {"$IGNORE\r\n\"open\r\n", errorMessage(4, "Bad string definition: \"open\n")},
-      {"$CUSTOM\r\nq \"x\"\r\n", errorMessage(3, "Bad label definition:\"q\"x\"\"\n")},
+      {"$level\r\n", errorText(15, "Unknown string block: \"$level\"\n")},
+      {"$LEV\r\n", errorText(15, "Unknown string block: \"$LEV\"\n")},
+      {"$LEVEL\r\n5 \"Five\"\r\n", errorText(3, "Bad label definition:\"5 \"Five\"\"\n")},
+      {"$LEVEL\r\n5 = Five\r\n", errorText(4, "Bad string definition: 5 = Five\n")},
+      {"$LEVEL\r\n5 = \"Five\r\n", errorText(4, "Bad string definition: 5 = \"Five\n")},
+      {"$EVENT\r\n1 = \"One\"\r\n", errorText(3, "Bad label definition:\"1 = \"One\"\"\n")},
+      {"$EVENT\r\n = \"None\"\r\n", errorText(3, "Bad label definition:\" = \"None\"\"\n")},
+      {"$LABEL\r\nA = \"@QQx\"\r\n", errorText(2, "Bad colour code: \"QQx\"\".\n")},
+      {"$IGNORE\r\n\"open\r\n", errorText(4, "Bad string definition: \"open\n")},
+      {"$CUSTOM\r\nq \"x\"\r\n", errorText(3, "Bad label definition:\"q\"x\"\"\n")},
       {"$CUSTOM\r\nQ = \"x\"\r\n",
-       errorMessage(16,
-                    "Label in $CUSTOM block must be a single lowercase letter.\n"
-                    "              (Label is now \"Q\".)\n")},
+       errorText(16,
+                 "Label in $CUSTOM block must be a single lowercase letter.\n"
+                 "              (Label is now \"Q\".)\n")},
       {"$CUSTOM\r\n1a = \"x\"\r\n",
-       errorMessage(16,
-                    "Label in $CUSTOM block must be a single lowercase letter.\n"
-                    "              (Label is now \"1a\".)\n")},
+       errorText(16,
+                 "Label in $CUSTOM block must be a single lowercase letter.\n"
+                 "              (Label is now \"1a\".)\n")},
       {"$CUSTOM\r\nq = \"x\" \"one\"\r\n",
-       errorMessage(4, "Bad string definition: q = \"x\" \"one\"\n")},
+       errorText(4, "Bad string definition: q = \"x\" \"one\"\n")},
       {"$CUSTOM\r\nq = \"x\" \"one\" \"two\r\n",
-       errorMessage(4, "Bad string definition: q = \"x\" \"one\" \"two\n")},
+       errorText(4, "Bad string definition: q = \"x\" \"one\" \"two\n")},
   };
   for (const auto& [blocks, message] : cases)
     EXPECT_EQ(readBlocks(blocks).error, message) << blocks;
@@ -122,7 +122,7 @@ TEST(StringBlocks, CapacitiesAreNumberedErrors) {
   for (int i = 0; i < 24; ++i) levels += std::to_string(i) + " = \"x\"\r\n";
   EXPECT_EQ(readBlocks(levels).error, "");
   EXPECT_EQ(readBlocks(levels + "24 = \"x\"\r\n").error,
-            errorMessage(4, "Bad string definition: 24 = \"x\"\n"));
+            errorText(4, "Bad string definition: 24 = \"x\"\n"));
 
   // 2000 bytes hold eight labels of 124 cells (249 bytes each) but not nine.
   std::string labels = "$LABEL\r\n";
@@ -131,13 +131,13 @@ TEST(StringBlocks, CapacitiesAreNumberedErrors) {
     labels += std::string(1, letter) + "=\"" + text + "\"\r\n";
   EXPECT_EQ(readBlocks(labels).error, "");
   EXPECT_EQ(readBlocks(labels + "A=\"" + text + "\"\r\n").error,
-            errorMessage(4, "Bad string definition: A=\"" + text + "\"\n"));
+            errorText(4, "Bad string definition: A=\"" + text + "\"\n"));
 
   std::string names = "$IGNORE\r\n";
   for (int i = 0; i < 256; ++i) names += "\"n" + std::to_string(i) + "\"\r\n";
   EXPECT_EQ(readBlocks(names).error, "");
   EXPECT_EQ(readBlocks(names + "\"one too many\"\r\n").error,
-            errorMessage(25, "Too many $IGNORE names -- pointer/text table overflow.\n"));
+            errorText(25, "Too many $IGNORE names -- pointer/text table overflow.\n"));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace mdr {
 namespace {
 
 std::string call(const std::string& date, const std::string& time, const std::string& name) {
-  return date + " " + time + "  " + name + " online at 2400 baud\r\nUser offline\r\n";
+  return testing::logCall(date + " " + time, name);
 }
 
 std::string describe(const CallerRecord& call) {

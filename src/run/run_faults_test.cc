@@ -23,7 +23,6 @@
 namespace mdr {
 namespace {
 
-using testing::ScratchDirectory;
 
 constexpr int64_t kTwoHours = 2 * 60 * 60;
 
@@ -251,17 +250,15 @@ Board exampleBoard() {
 // Runs the board in a folder of its own.
 Outcome runBoard(FileSystem& files, const Board& board = exampleBoard(),
                  const std::vector<std::string>& parameters = {"/CNF=mdr-201.cnf"}) {
-  ScratchDirectory scratch;
-  for (const auto& [name, bytes] : board) ScratchDirectory::write(name, bytes);
+  testing::TempDir scratch;
+  testing::InDirectory inside(scratch.path());
+  for (const auto& [name, bytes] : board) scratch.write(name, bytes);
   CapturedOutput console;
   RunEnvironment environment{console, files, Date{22, 12, 2026}, ""};
   Outcome outcome;
   outcome.status = runMdr(parameters, environment);
   outcome.output = console.text();
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    std::string name = entry.path().filename().string();
-    outcome.after[name] = ScratchDirectory::read(name);
-  }
+  for (const std::string& name : scratch.list()) outcome.after[name] = scratch.read(name);
   for (auto [name, bytes] : {std::pair{"mdr.ans", &outcome.ansi}, {"mdr.asc", &outcome.ascii}})
     if (outcome.after.count(name) > 0) *bytes = outcome.after[name];
   return outcome;
@@ -465,7 +462,7 @@ TEST(RunFaults, EveryCallOnAFileFailsInTurn) {
         std::string message = path == "mdr-201.cnf" ? "Can't open" : "Can't create";
         EXPECT_EQ(outcome.status, 256 - number) << label << "\n" << outcome.output;
         EXPECT_TRUE(endsWith(outcome.output,
-                             testing::errorMessage(number, message + " \"" + path + "\".\n")))
+                             testing::errorText(number, message + " \"" + path + "\".\n")))
             << label << "\n"
             << outcome.output;
         EXPECT_EQ(outcome.ansi, kEarlierAnsi) << label;

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
 
 #include "unit_support.h"
 
 namespace mdr {
 namespace {
-
-using testing::ScratchDirectory;
 
 std::string randomLog(std::mt19937& random, int calls) {
   static const char* const kNames[] = {"Ada Byteworth", "Gus Hollerith", "Night Owl", "Zed Zebra"};
@@ -62,7 +62,9 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
       "$CUSTOM\r\nd = \"Door\"\r\nm = \"Message\" \"@0AYes\" \"No\"\r\n",
   };
   for (int round = 0; round < 60; ++round) {
-    ScratchDirectory scratch;
+    // The runs name their files from the folder they run in.
+    testing::TempDir scratch;
+    testing::InDirectory inside(scratch.path());
     int nodes = 1 + static_cast<int>(random() % 4);
     std::string config =
         "CONFIG = V3R07 W2R07 A28L0F C5R07 I5R07 K2R0A d2R07 m3L07 U2L07\r\n"
@@ -70,12 +72,12 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
     for (int node = 1; node <= nodes; ++node) {
       std::string name = "node" + std::to_string(node) + ".log";
       config += "LOGNAME = " + name + "\r\n";
-      ScratchDirectory::write(name, randomLog(random, static_cast<int>(random() % 40)));
+      scratch.write(name, randomLog(random, static_cast<int>(random() % 40)));
     }
     std::string filter = kFilters[round % 6];
     // Keys stay above the blocks.
     config = filter[0] == '$' ? config + filter : filter + config;
-    ScratchDirectory::write("mdr-201.cnf", config);
+    scratch.write("mdr-201.cnf", config);
     std::string bulletins[2];
     for (bool fromTheTop : {false, true}) {
       CapturedOutput console;
@@ -83,7 +85,7 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
       RunEnvironment environment{console, files, Date{21, 12, 2026}, ""};
       environment.outputPassFromTheTop = fromTheTop;
       ASSERT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
-      bulletins[fromTheTop] = ScratchDirectory::read("mdr.ans") + ScratchDirectory::read("mdr.asc");
+      bulletins[fromTheTop] = scratch.read("mdr.ans") + scratch.read("mdr.asc");
     }
     ASSERT_EQ(bulletins[0], bulletins[1]) << "round " << round << "\n" << config;
   }

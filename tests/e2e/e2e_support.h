@@ -7,30 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "support/log_lines.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
+
 namespace mdr::e2e {
 
-// A fresh directory under the system's temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-  // Writes `bytes` to `name` (relative to the directory), creating parent folders.
-  void write(const std::string& name, const std::string& bytes) const;
-  // The whole content of `name`; fails the test when the file cannot be read.
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  // Every entry directly inside the directory, sorted.
-  std::vector<std::string> list() const;
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::endsWith;
+using test_support::errorText;
+using test_support::logCall;
+using test_support::logTime;
+using test_support::StartedProgram;
+using test_support::TempDir;
+using RunResult = test_support::ProgramRun;
 
 // The program under test: MDR_TEST_PROGRAM from the environment, else the
 // mdr built with the tests.
@@ -40,8 +30,7 @@ const std::string& testProgram();
 const std::vector<std::string>& testLauncher();
 // Whether the program under test is the Windows build (under a launcher such as wine).
 inline bool testingWindowsBuild() {
-  const std::string& program = testProgram();
-  return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+  return testProgram().size() > 4 && endsWith(testProgram(), ".exe");
 }
 
 // Skips a test that needs what only the Linux binary gives: signals, limits on
@@ -66,23 +55,14 @@ struct RunOptions {
   bool terminal = false;
 };
 
-struct RunResult {
-  int exitStatus = -1;  // 0..255, or -1 when the process did not exit normally
-  int signal = 0;       // the signal that ended it, if one did
-  std::string output;   // everything written to standard output
-};
-
 // Runs the program with `arguments` in `directory` and waits for it.
 RunResult runMdr(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                  const RunOptions& options = {});
 
-// The text that standard output ends with on an error: "\nMDR Error N: " and the message.
-std::string errorText(int number, const std::string& message);
-
-// Whether `text` ends with `end`, as the run's messages are checked.
-inline bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+// Starts the program as runMdr does, in the background, for a test that acts
+// on it while it runs.
+StartedProgram startMdr(const std::filesystem::path& directory,
+                        const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 // The caller rows of an ASCII bulletin drawn with the default borders: the
 // text between each row's two edges, the column separators as blanks, trimmed.

@@ -3,6 +3,7 @@
 // read or written, and how much it holds while it reads a large log.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,17 +21,12 @@
 namespace mdr::e2e {
 namespace {
 
-std::string call(int hour, int minute, const std::string& name) {
-  char header[64];
-  std::snprintf(header, sizeof header, "22-Dec-26 %02d:%02d  ", hour, minute);
-  return header + name + " online at 2400 baud\r\nUser offline\r\n";
-}
-
 // Writes a log of about `megabytes` MiB: many calls of one day.
 void writeLargeLog(const std::filesystem::path& path, size_t megabytes) {
   std::ofstream out(path, std::ios::binary);
   std::string block;
-  for (int i = 0; i < 2000; ++i) block += call(10 + i % 12, i % 60, "Caller " + std::to_string(i));
+  for (int i = 0; i < 2000; ++i)
+    block += logCall(logTime(10 + i % 12, i % 60), "Caller " + std::to_string(i));
   for (size_t written = 0; written < megabytes << 20; written += block.size()) out << block;
 }
 
@@ -42,50 +38,13 @@ std::vector<std::string> temporaryFiles(const TempDir& dir) {
   return names;
 }
 
-// A run in the background, for tests that act on it while it runs.
-class BackgroundRun {
- public:
-  BackgroundRun(const TempDir& dir, const std::vector<std::string>& arguments) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      if (chdir(dir.path().c_str()) != 0) _exit(127);
-      std::vector<std::string> words = testLauncher();
-      words.push_back(testProgram());
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~BackgroundRun() {
-    if (pid_ > 0 && !waited_) {
-      kill(pid_, SIGKILL);
-      wait();
-    }
-  }
-  void signal(int number) { kill(pid_, number); }
-  // Whether the program waits for a reader to open a named pipe it opens.
-  bool waitsOnPipe() const {
-    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
-    std::string where;
-    wchan >> where;
-    return where == "wait_for_partner";
-  }
-  int wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool waited_ = false;
-};
+// Whether the program waits for a reader to open a named pipe it opens.
+bool waitsOnPipe(const StartedProgram& run) {
+  std::ifstream wchan("/proc/" + std::to_string(run.pid()) + "/wchan");
+  std::string where;
+  wchan >> where;
+  return where == "wait_for_partner";
+}
 
 // Waits until `ready` holds, for at most half a minute.
 template <typename Ready>
@@ -106,15 +65,15 @@ TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
   for (const char* mode : {"", "CALLCOUNT = 30000\r\n"}) {
     TempDir dir;
     std::string log;
-    for (int i = 0; i < 20000; ++i) log += call(9 + i / 3000, i % 60, "Early Caller");
+    for (int i = 0; i < 20000; ++i) log += logCall(logTime(9 + i / 3000, i % 60), "Early Caller");
     dir.write("system.log", log);
     dir.write("mdr-201.cnf", std::string("CONFIG = A20L07\r\nHEIGHT = 32000\r\n") + mode);
     ASSERT_EQ(mkfifo(dir.file("mdr.ans").c_str(), 0600), 0);
-    BackgroundRun run(dir, {"/CNF=mdr-201.cnf"});
-    ASSERT_TRUE(waitFor([&] { return run.waitsOnPipe(); }));
+    StartedProgram run = startMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    ASSERT_TRUE(waitFor([&] { return waitsOnPipe(run); }));
     {
       std::ofstream append(dir.file("system.log"), std::ios::binary | std::ios::app);
-      append << call(23, 0, "Late Caller");
+      append << logCall(logTime(23, 0), "Late Caller");
     }
     int pipe = open(dir.file("mdr.ans").c_str(), O_RDONLY);
     ASSERT_GE(pipe, 0);
@@ -122,8 +81,7 @@ TEST(Faults, CallsAddedWhileTheBulletinIsWrittenWaitForTheNextRun) {
     while (read(pipe, chunk, sizeof chunk) > 0) {
     }
     close(pipe);
-    int status = run.wait();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(run.wait().exitStatus, 0);
     std::vector<std::string> names = tableRows(dir.read("mdr.asc"));
     EXPECT_EQ(names.size(), 20000u) << mode;
     EXPECT_EQ(std::count(names.begin(), names.end(), "Late Caller"), 0) << mode;
@@ -137,28 +95,50 @@ TEST_P(Interrupted, InTheMiddleOfTheOutputPassTheEarlierBulletinsStay) {
   // nothing else.
   if (!testLauncher().empty() && GetParam() != SIGINT)
     GTEST_SKIP() << "only an interrupt reaches the program through a launcher";
-  TempDir dir;
-  writeLargeLog(dir.file("system.log"), 120);
-  dir.write("mdr-201.cnf", "CONFIG = A20L07 V8R07\r\n");
-  dir.write("mdr.ans", "earlier ANSI bulletin");
-  dir.write("mdr.asc", "earlier ASCII bulletin");
-  BackgroundRun run(dir, {"/CNF=mdr-201.cnf"});
-  // The temporary bulletins appear when the output pass begins.
-  ASSERT_TRUE(waitFor([&] { return temporaryFiles(dir).size() == 2; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  run.signal(GetParam());
-  int status = run.wait();
-  if (testLauncher().empty()) {
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), GetParam());
-  } else {
-    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
-  EXPECT_EQ(dir.read("mdr.ans"), "earlier ANSI bulletin");
-  EXPECT_EQ(dir.read("mdr.asc"), "earlier ASCII bulletin");
-  // An interrupt or a request to stop cleans up; a kill cannot.
-  if (GetParam() != SIGKILL) {
-    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
+  // Some 500 KB of either bulletin: many times what the pipe below holds.
+  std::string log;
+  for (int i = 0; i < 2000; ++i)
+    log += logCall(logTime(8 + i / 200, i % 60), "Caller " + std::to_string(i));
+  // Each bulletin in turn is a named pipe that the test reads, and the other
+  // a regular file holding an earlier bulletin. Once the pipe's first byte
+  // has come, the run is in the middle of the output pass, the other
+  // bulletin's temporary file beside it; it can go no further than the pipe
+  // takes, and the test takes nothing more.
+  for (const std::string piped : {"mdr.asc", "mdr.ans"}) {
+    SCOPED_TRACE(piped + " is a named pipe");
+    const std::string kept = piped == "mdr.asc" ? "mdr.ans" : "mdr.asc";
+    TempDir dir;
+    dir.write("system.log", log);
+    dir.write("mdr-201.cnf", "CONFIG = V5R07 A200L07\r\n");
+    dir.write(kept, "earlier bulletin");
+    ASSERT_EQ(mkfifo(dir.file(piped).c_str(), 0600), 0);
+    // Opened before the run starts, so that the run's open does not wait,
+    // and without waiting, so that a run that never opens it cannot hold the
+    // test; then made as small as a pipe can be.
+    const int pipe = open(dir.file(piped).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    fcntl(pipe, F_SETPIPE_SZ, 4096);
+    StartedProgram run = startMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    pollfd ready{pipe, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 30000), 1) << "no bulletin within half a minute";
+    char first = 0;
+    ASSERT_EQ(read(pipe, &first, 1), 1);
+    EXPECT_EQ(first, '\x05');
+    ASSERT_EQ(temporaryFiles(dir).size(), 1u);
+
+    run.signal(GetParam());
+    RunResult ended = run.wait();
+    close(pipe);
+    if (testLauncher().empty()) {
+      EXPECT_EQ(ended.signal, GetParam());
+    } else {
+      EXPECT_NE(ended.exitStatus, 0);
+    }
+    EXPECT_EQ(dir.read(kept), "earlier bulletin");
+    // An interrupt or a request to stop cleans up; a kill cannot.
+    if (GetParam() != SIGKILL) {
+      EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
+    }
   }
 }
 
@@ -166,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM
 
 TEST(Faults, WhatKilledRunsLeftIsRemovedAfterAnHour) {
   TempDir dir;
-  dir.write("system.log", call(9, 0, "Some Caller"));
+  dir.write("system.log", logCall(logTime(9, 0), "Some Caller"));
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
   // Temporary bulletins of a run killed two hours ago; the rest is not the
   // program's to remove: a run going on now, the second name of a bulletin
@@ -196,10 +176,11 @@ TEST(Faults, TwoRunsAtOnceEachLeaveWholeBulletins) {
   ASSERT_EQ(runMdr(dir.path(), {"/CNF=mdr-201.cnf"}).exitStatus, 0);
   const std::string ansi = dir.read("mdr.ans"), ascii = dir.read("mdr.asc");
   for (int round = 0; round < 3; ++round) {
-    BackgroundRun first(dir, {"/CNF=mdr-201.cnf"}), second(dir, {"/CNF=mdr-201.cnf"});
-    for (BackgroundRun* run : {&first, &second}) {
-      int status = run->wait();
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    StartedProgram first = startMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    StartedProgram second = startMdr(dir.path(), {"/CNF=mdr-201.cnf"});
+    for (StartedProgram* run : {&first, &second}) {
+      RunResult ended = run->wait();
+      ASSERT_EQ(ended.exitStatus, 0) << ended.signal;
     }
     EXPECT_TRUE(dir.read("mdr.ans") == ansi) << round;
     EXPECT_TRUE(dir.read("mdr.asc") == ascii) << round;
@@ -239,8 +220,8 @@ TEST(Faults, FilesWithoutPermission) {
     dir.write("mdr-201.cnf",
               "CONFIG = A20L07\r\nMULTINODE = YES\r\nLOGNAME = a.log\r\n"
               "LOGNAME = b.log\r\n");
-    dir.write("a.log", call(9, 0, "Readable Caller"));
-    dir.write("b.log", call(9, 5, "Hidden Caller"));
+    dir.write("a.log", logCall(logTime(9, 0), "Readable Caller"));
+    dir.write("b.log", logCall(logTime(9, 5), "Hidden Caller"));
     chmod(dir.file("mdr-201.cnf").c_str(), 0644);
     chmod(dir.file("a.log").c_str(), 0644);
     chmod(dir.file("b.log").c_str(), 0000);
@@ -253,7 +234,7 @@ TEST(Faults, FilesWithoutPermission) {
     TempDir dir;
     RunOptions options = asUnprivilegedUser(dir);
     dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
-    dir.write("system.log", call(9, 0, "Some Caller"));
+    dir.write("system.log", logCall(logTime(9, 0), "Some Caller"));
     dir.write("shown/mdr.ans", "earlier");
     chmod(dir.file("mdr-201.cnf").c_str(), 0644);
     chmod(dir.file("system.log").c_str(), 0644);
@@ -308,7 +289,7 @@ TEST(Faults, SixteenLogsAndTwoBulletinsFitIntoTwentyOneDescriptors) {
   for (int node = 1; node <= 16; ++node) {
     std::string name = "node" + std::to_string(node) + ".log";
     config += "LOGNAME = " + name + "\r\n";
-    dir.write(name, call(8, node, "Node " + std::to_string(node)));
+    dir.write(name, logCall(logTime(8, node), "Node " + std::to_string(node)));
   }
   dir.write("mdr-201.cnf", config);
   ChildRun run = runAlone(dir, 21);

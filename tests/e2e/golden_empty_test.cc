@@ -113,11 +113,12 @@ std::string width62EmptyPageAscii() {
   return t;
 }
 
-// CALLDATE on, today is 22 December 2026: a call of the day before, one of the
-// same day a year before and one of the same day a month before are left out.
-TEST(GoldenEmpty, NoCallOfTodayAtWidth62) {
-  TempDir dir;
-  const std::vector<std::string> log = {
+// The same page for two reasons. CALLDATE is on and today is 22 December
+// 2026: a call of the day before, one of the same day a year before and one of
+// the same day a month before are left out. Or no log opens and BLANKLOG is on:
+// then the run ends before the closing reset of the ANSI file.
+TEST(GoldenEmpty, NoCallOfTodayOrNoLogWithBlankLogAtWidth62) {
+  const std::vector<std::string> notToday = {
       "21-Dec-26 23:55  Late Larry online at 2400 baud",
       "22-Dec-26 00:20  User offline (Carrier lost)",
       "22-Dec-25 10:00  Year Early online at 2400 baud",
@@ -125,24 +126,29 @@ TEST(GoldenEmpty, NoCallOfTodayAtWidth62) {
       "22-Nov-26 10:00  Month Early online at 2400 baud",
       "22-Nov-26 10:10  User offline (Carrier lost)",
   };
+  const struct {
+    const char* name;
+    std::vector<std::string> config;
+    const std::vector<std::string>* log;
+    std::string outputEnd;
+    std::string ansiEnd;
+  } cases[] = {
+      {"no call of today", width62Config("today.log", "NO"), &notToday,
+       kBothFilesWritten + kSuccess, kFinalReset},
+      {"no log, BLANKLOG on", width62Config("missing.log", "YES"), nullptr,
+       kBothFilesWritten + kSuccessNoCallers, ""},
+  };
   RunOptions options;
   options.fakeTime = "2026-12-22 12:00:00";
-  RunResult run = runScenario(dir, width62Config("today.log", "NO"), &log, options);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
-  EXPECT_TRUE(sameBytes(width62EmptyPageAnsi() + kFinalReset, dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(width62EmptyPageAscii(), dir.read("mdr.asc")));
-}
-
-// No log opens and BLANKLOG is on: the same page, but the run ends before the
-// closing reset of the ANSI file.
-TEST(GoldenEmpty, NoLogWithBlankLog) {
-  TempDir dir;
-  RunResult run = runScenario(dir, width62Config("missing.log", "YES"), nullptr);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccessNoCallers)) << run.output;
-  EXPECT_TRUE(sameBytes(width62EmptyPageAnsi(), dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(width62EmptyPageAscii(), dir.read("mdr.asc")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    RunResult run = runScenario(dir, c.config, c.log, options);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(endsWith(run.output, c.outputEnd)) << run.output;
+    EXPECT_TRUE(sameBytes(width62EmptyPageAnsi() + c.ansiEnd, dir.read("mdr.ans")));
+    EXPECT_TRUE(sameBytes(width62EmptyPageAscii(), dir.read("mdr.asc")));
+  }
 }
 
 // No log opens and BLANKLOG is off: no bulletin file is created.

@@ -194,23 +194,17 @@ std::string expectedAscii() {
   return t;
 }
 
-TEST(GoldenPaging, ThreePagesFancy) {
-  TempDir dir;
-  RunResult run = runScenario(dir, threePageConfig(true), &kFiveCallsLog);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
-  EXPECT_TRUE(sameBytes(expectedAnsi(true), dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(expectedAscii(), dir.read("mdr.asc")));
-}
-
 // FANCY changes only the ANSI file: the ASCII file is the same page for page.
-TEST(GoldenPaging, ThreePagesPlain) {
-  TempDir dir;
-  RunResult run = runScenario(dir, threePageConfig(false), &kFiveCallsLog);
-  ASSERT_EQ(run.exitStatus, 0) << run.output;
-  EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
-  EXPECT_TRUE(sameBytes(expectedAnsi(false), dir.read("mdr.ans")));
-  EXPECT_TRUE(sameBytes(expectedAscii(), dir.read("mdr.asc")));
+TEST(GoldenPaging, ThreePagesFancyAndPlain) {
+  for (bool fancy : {true, false}) {
+    SCOPED_TRACE(fancy ? "FANCY = YES" : "FANCY = NO");
+    TempDir dir;
+    RunResult run = runScenario(dir, threePageConfig(fancy), &kFiveCallsLog);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(endsWith(run.output, kBothFilesWritten + kSuccess)) << run.output;
+    EXPECT_TRUE(sameBytes(expectedAnsi(fancy), dir.read("mdr.ans")));
+    EXPECT_TRUE(sameBytes(expectedAscii(), dir.read("mdr.asc")));
+  }
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "support/text.h"
 
 namespace mdr::e2e::golden {
 
@@ -85,28 +85,7 @@ inline std::string separator(std::initializer_list<int> spans) {
   return borderChars(kRuleLeft, kSingleRule, kCross, kRuleRight, spans);
 }
 
-// The bytes with everything unprintable spelled out, for failure messages.
-inline std::string visible(const std::string& bytes) {
-  std::string shown;
-  for (unsigned char c : bytes) {
-    if (c == 0x1B) {
-      shown += "\\e";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\\') {
-      shown += "\\\\";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      shown += hex;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
-}
+using test_support::visible;
 
 // Compares two files byte for byte and, when they differ, names the first
 // differing offset with some context from both sides.
@@ -124,11 +103,6 @@ inline ::testing::AssertionResult sameBytes(const std::string& expected,
          << "first difference at byte " << at << " (expected size " << expected.size()
          << ", actual size " << actual.size() << ")\n  context from byte " << from
          << "\n  expected: " << around(expected) << "\n  actual:   " << around(actual);
-}
-
-inline bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The tail of standard output after a run that wrote both bulletins.

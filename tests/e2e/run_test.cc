@@ -11,18 +11,14 @@
 namespace mdr::e2e {
 namespace {
 
-std::string call(int day, int hour, const std::string& name, const std::string& body = "") {
-  char header[80];
-  std::snprintf(header, sizeof header, "%02d-Dec-26 %02d:05  ", day, hour);
-  return header + name + " online at 2400 baud\r\n" + body + "User offline\r\n";
-}
-
 const std::string kLayout = "CONFIG = V3R07 A20L07\r\n";
+// A log of one call, for the runs whose calls do not matter.
+const std::string kOneCall = logCall(logTime(9, 5), "Somebody");
 
 TEST(Run, CallCountKeepsTheLastQualifyingCalls) {
   TempDir dir;
   std::string log;
-  for (int i = 1; i <= 10; ++i) log += call(22, 8 + i, "Caller " + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) log += logCall(logTime(8 + i, 5), "Caller " + std::to_string(i));
   dir.write("system.log", log);
   dir.write("mdr-201.cnf", kLayout + "CALLCOUNT = 3\r\n");
   RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
@@ -35,9 +31,10 @@ TEST(Run, CallCountKeepsTheLastQualifyingCalls) {
 
 TEST(Run, TodaysCallsOnlyAndCallCountCountsOnlyThose) {
   TempDir dir;
-  std::string log = call(21, 9, "Yesterday One") + call(22, 9, "Today One") +
-                    call(21, 23, "Yesterday Two") + call(22, 10, "Today Two") +
-                    call(22, 11, "Today Three");
+  std::string log = logCall(logTime(9, 5, 21), "Yesterday One") +
+                    logCall(logTime(9, 5), "Today One") +
+                    logCall(logTime(23, 5, 21), "Yesterday Two") +
+                    logCall(logTime(10, 5), "Today Two") + logCall(logTime(11, 5), "Today Three");
   dir.write("system.log", log);
   dir.write("mdr-201.cnf", kLayout + "CALLDATE = YES\r\nCALLCOUNT = 2\r\n");
   RunOptions options;
@@ -55,7 +52,8 @@ TEST(Run, APageThatTheLastCallFillsEndsTheListing) {
   for (const auto& [calls, count] : cases) {
     TempDir dir;
     std::string log;
-    for (int i = 1; i <= calls; ++i) log += call(22, 8 + i, "Caller " + std::to_string(i));
+    for (int i = 1; i <= calls; ++i)
+      log += logCall(logTime(8 + i, 5), "Caller " + std::to_string(i));
     dir.write("system.log", log);
     dir.write("mdr-201.cnf", std::string("CONFIG = V3R07 A60L07\r\nHEIGHT = 8\r\n") + count);
     RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
@@ -91,7 +89,7 @@ TEST(Run, ChecksBeforeTheLogsAreRead) {
   for (const auto& c : cases) {
     TempDir dir;
     dir.write("mdr-201.cnf", c.config);
-    dir.write("system.log", call(22, 9, "Somebody"));
+    dir.write("system.log", kOneCall);
     RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf"});
     EXPECT_EQ(run.exitStatus, c.status) << c.config;
     EXPECT_TRUE(endsWith(run.output, errorText(256 - c.status, c.message))) << run.output;
@@ -102,14 +100,14 @@ TEST(Run, ChecksBeforeTheLogsAreRead) {
   for (const char* config : {"CONFIG = A15L07\r\n", "CONFIG = A253L07\r\n"}) {
     TempDir dir;
     dir.write("mdr-201.cnf", config);
-    dir.write("system.log", call(22, 9, "Somebody"));
+    dir.write("system.log", kOneCall);
     EXPECT_EQ(runMdr(dir.path(), {"/CNF=mdr-201.cnf"}).exitStatus, 0) << config;
   }
 }
 
 TEST(Run, AFailedRunLeavesTheEarlierBulletinsAsTheyWere) {
   TempDir dir;
-  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("system.log", kOneCall);
   dir.write("mdr.ans", "yesterday's ANSI bulletin");
   dir.write("mdr.asc", "yesterday's ASCII bulletin");
   // X has no field: the first caller row fails, after the page header was written.
@@ -127,7 +125,7 @@ TEST(Run, AFailedRunLeavesTheEarlierBulletinsAsTheyWere) {
 TEST(Run, AFullDiskIsAnErrorNotASuccess) {
   MDR_SKIP_UNDER_LAUNCHER("/dev/full");
   TempDir dir;
-  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("system.log", kOneCall);
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
   RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", "/ANS=/dev/full"});
   EXPECT_EQ(run.exitStatus, 250);
@@ -138,7 +136,7 @@ TEST(Run, AFullDiskIsAnErrorNotASuccess) {
 
 TEST(Run, BulletinsThatCannotBeCreated) {
   TempDir dir;
-  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("system.log", kOneCall);
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
   std::filesystem::create_directory(dir.file("folder"));
   for (const char* path : {"folder", "missing/mdr.ans"}) {
@@ -152,7 +150,7 @@ TEST(Run, BulletinsThatCannotBeCreated) {
 TEST(Run, AReplacedBulletinKeepsItsLinkAndItsPermissions) {
   MDR_SKIP_UNDER_LAUNCHER("symbolic links and permission bits");
   TempDir dir;
-  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("system.log", kOneCall);
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
   dir.write("shown/bulletin.ans", "old");
   chmod(dir.file("shown/bulletin.ans").c_str(), 0640);
@@ -164,20 +162,13 @@ TEST(Run, AReplacedBulletinKeepsItsLinkAndItsPermissions) {
   struct stat status;
   ASSERT_EQ(stat(dir.file("shown/bulletin.ans").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(std::filesystem::directory_iterator(dir.file("shown")) !=
-                std::filesystem::directory_iterator(),
-            true);
-  size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.file("shown"))) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1u);  // no temporary file left beside it
+  // No temporary file left beside it.
+  EXPECT_EQ(dir.list("shown"), std::vector<std::string>{"bulletin.ans"});
 }
 
 TEST(Run, OneFileForBothBulletinsKeepsTheAsciiOne) {
   TempDir dir;
-  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("system.log", kOneCall);
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
   RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", "/ANS=both.txt", "/ASC=both.txt"});
   ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -190,7 +181,7 @@ TEST(Run, OneFileForBothBulletinsKeepsTheAsciiOne) {
 TEST(Run, ABulletinOnTheNullDeviceIsWrittenDirectly) {
   const std::string device = testingWindowsBuild() ? "NUL" : "/dev/null";
   TempDir dir;
-  dir.write("system.log", call(22, 9, "Somebody"));
+  dir.write("system.log", kOneCall);
   dir.write("mdr-201.cnf", "CONFIG = A20L07\r\n");
   RunResult run = runMdr(dir.path(), {"/CNF=mdr-201.cnf", "/ANS=" + device});
   ASSERT_EQ(run.exitStatus, 0) << run.output;

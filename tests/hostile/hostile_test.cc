@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "support/ansi_sequences.h"
+#include "support/text.h"
 
 namespace mdr::e2e {
 namespace {
@@ -40,12 +42,9 @@ struct HostileCase {
   int asciiPages = -1;  // when not -1, the number of pages of the ASCII file
 };
 
+// A call of 25 minutes from five past `hour`.
 std::string call(int hour, const std::string& name, const std::string& body = "") {
-  char time[32];
-  std::snprintf(time, sizeof time, "22-Dec-26 %02d:05  ", hour);
-  std::string end = time;
-  end.replace(13, 2, "30");
-  return time + name + " online at 2400 baud\r\n" + body + end + "User offline\r\n";
+  return logCall(logTime(hour, 5), name, body, logTime(hour, 30));
 }
 
 // The ASCII row of a call in columns of the given widths, left-aligned, with
@@ -261,45 +260,12 @@ std::vector<HostileCase> cases() {
   return all;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The length of the escape sequence at `pos` when it is one the program
-// writes (colour, clear screen, cursor home, erase line, cursor down, to a
-// line, forward), else 0.
-size_t ownSequenceLength(const std::string& text, size_t pos) {
-  auto at = [&text](size_t i) { return i < text.size() ? text[i] : '\0'; };
-  if (at(pos + 1) != '[') return 0;
-  size_t start = pos + 2;
-  if (text.compare(start, 2, "2J") == 0) return 4;
-  if (at(start) == 'H' || at(start) == 'K' || at(start) == 'B') return 3;
-  size_t digits = start;
-  while (isDigit(at(digits))) ++digits;
-  if (digits > start && at(digits) == 'C') return digits + 1 - pos;
-  if (digits > start && text.compare(digits, 3, ";1H") == 0) return digits + 3 - pos;
-  for (size_t i = start;;) {
-    size_t end = i;
-    while (isDigit(at(end))) ++end;
-    std::string parameter = text.substr(i, end - i);
-    bool colour = parameter.size() == 2 && (parameter[0] == '3' || parameter[0] == '4') &&
-                  parameter[1] <= '7';
-    if (parameter != "0" && parameter != "1" && parameter != "5" && !colour) return 0;
-    if (at(end) == 'm') return end + 1 - pos;
-    if (at(end) != ';') return 0;
-    i = end + 1;
-  }
-}
-
 void expectOwnControlsOnly(const std::string& ansi, const std::string& ascii) {
   EXPECT_EQ(ascii.find('\x1B'), std::string::npos) << "an escape in the ASCII bulletin";
   for (size_t pos = ansi.find('\x1B'); pos != std::string::npos; pos = ansi.find('\x1B', pos + 1)) {
-    size_t length = ownSequenceLength(ansi, pos);
-    EXPECT_NE(length, 0u) << "a foreign escape sequence at " << pos << ": " << ansi.substr(pos, 16);
+    size_t length = test_support::ownSequenceLength(ansi, pos);
+    EXPECT_NE(length, 0u) << "a foreign escape sequence at " << pos << ": "
+                          << test_support::visible(ansi.substr(pos, 16));
     if (length == 0) return;
     pos += length - 1;
   }

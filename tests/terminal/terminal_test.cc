@@ -21,6 +21,8 @@
 
 #include "e2e_support.h"
 #include "emulated_terminal.h"
+#include "support/log_lines.h"
+#include "support/text.h"
 
 namespace mdr::terminal {
 namespace {
@@ -189,11 +191,7 @@ std::string callLog(int calls) {
                                        "Dee Dunn",     "Eve Estes",   "Finn Fairweather",
                                        "Gus Grey",     "Hal Hartley", "Ivy Ingram"};
   static const unsigned kBauds[] = {2400, 9600, 14400, 28800, 33600};
-  auto stamp = [](int minute) {
-    char text[32];
-    std::snprintf(text, sizeof text, "22-Dec-26 %02d:%02d  ", minute / 60, minute % 60);
-    return std::string(text);
-  };
+  auto stamp = [](int minute) { return test_support::logTime(minute / 60, minute % 60) + "  "; };
   std::string log;
   for (int i = 0; i < calls; ++i) {
     const int on = 5 + 7 * i;
@@ -255,21 +253,6 @@ std::string printable(std::u32string_view text) {
   return out;
 }
 
-std::string printableBytes(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    }
-  }
-  return out;
-}
-
 // Whether `page` begins with "\e[N;1H", a cursor position in the first column.
 bool startsWithCursorPosition(std::string_view page) {
   if (!page.starts_with("\x1B[")) return false;
@@ -315,10 +298,12 @@ TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
     SCOPED_TRACE("page " + std::to_string(p + 1));
     const std::string_view ansiPage = ansiPages[p];
     if (p == 0 || !c.fancy) {
-      EXPECT_TRUE(ansiPage.starts_with(kPageStart)) << printableBytes(ansiPage.substr(0, 16));
+      EXPECT_TRUE(ansiPage.starts_with(kPageStart))
+          << test_support::visible(ansiPage.substr(0, 16));
     } else {
       // Repainted in place from a cursor position at the first caller row.
-      EXPECT_TRUE(startsWithCursorPosition(ansiPage)) << printableBytes(ansiPage.substr(0, 16));
+      EXPECT_TRUE(startsWithCursorPosition(ansiPage))
+          << test_support::visible(ansiPage.substr(0, 16));
     }
 
     const AsciiPage& page = pages.emplace_back(asciiLines(asciiPages[p]));
@@ -352,7 +337,7 @@ TEST_P(TerminalPlayback, ScreenShowsEachAsciiPage) {
         if (expected.size() < static_cast<size_t>(width)) expected.resize(width, U' ');
         same = same && shown[row] == expected;
         EXPECT_EQ(printable(shown[row]), printable(expected))
-            << "screen line " << row + 1 << "; the ASCII line is \"" << printableBytes(line)
+            << "screen line " << row + 1 << "; the ASCII line is \"" << test_support::visible(line)
             << "\"";
       }
       EXPECT_EQ(terminal.linesScrolledOff(), 0) << "the page ran off the screen";

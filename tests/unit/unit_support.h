@@ -1,47 +1,23 @@
 // Small fixtures for unit tests: text written to a temporary file, so that the
-// readers can be tried on a few lines of configuration or log.
+// readers can be tried on a few lines of configuration or log. The tests reach
+// the shared helpers through here.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "common/line_reader.h"
+#include "support/log_lines.h"
+#include "support/temp_dir.h"
+#include "support/text.h"
 
 namespace mdr::testing {
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& content);
-  ~TempFile();
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  void append(const std::string& content) const;
-
- private:
-  std::string path_;
-};
-
-// Runs in a scratch directory of its own, and leaves it on the way out.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  static void write(const std::string& name, const std::string& bytes);
-  static std::string read(const std::string& name);
-
- private:
-  std::filesystem::path path_, previous_;
-};
-
-// What a fatal error prints: "\nMDR Error N: " and its message.
-inline std::string errorMessage(int number, const std::string& message) {
-  return "\nMDR Error " + std::to_string(number) + ": " + message;
-}
+using test_support::errorText;
+using test_support::InDirectory;
+using test_support::logCall;
+using test_support::TempDir;
+using test_support::TempFile;
 
 // A file holding `content`, opened for reading line by line.
 class TextReader {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "playback.h"
 #include "test_support.h"
 
@@ -14,40 +11,13 @@ namespace {
 using testing::kSampleHeight;
 using testing::kSampleWidth;
 
-struct Checked {
-  int exitStatus;
-  std::vector<std::vector<std::string>> pages;  // each page's text lines, trimmed
-  std::vector<std::string> cells;               // "FG BG BLINK" for each cell asked for
-  std::string err;
-};
+using testing::HtmlCheck;
 
 // Writes `html` to a file and reads it back through html_check.py.
-Checked check(const std::string& html, const std::vector<std::string>& cells = {}) {
+HtmlCheck check(const std::string& html, const std::vector<std::string>& cells = {}) {
   testing::TempDir directory;
-  std::ofstream(directory.file("page.html"), std::ios::binary) << html;
-  std::vector<std::string> command = {MDRVIEW_PYTHON, MDRVIEW_HTML_CHECK,
-                                      directory.file("page.html").string()};
-  command.insert(command.end(), cells.begin(), cells.end());
-  testing::Finished finished = testing::runProgram(command);
-
-  Checked checked{finished.exitStatus, {}, {}, finished.err};
-  std::istringstream lines(finished.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("page ")) {
-      checked.pages.emplace_back();
-    } else if (line.starts_with("text ") && !checked.pages.empty()) {
-      std::string text = line.substr(5);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      checked.pages.back().push_back(text);
-    } else if (line.starts_with("cell ")) {
-      checked.cells.push_back(line.substr(line.find(' ', 5) + 1));
-    }
-  }
-  for (auto& page : checked.pages) {
-    while (!page.empty() && page.back().empty()) page.pop_back();
-  }
-  return checked;
+  directory.write("page.html", html);
+  return testing::checkHtml(directory.file("page.html"), cells);
 }
 
 std::vector<Screen> fancyScreens() {
@@ -67,8 +37,8 @@ TEST(HtmlWriter, EscapesMarkup) {
 }
 
 TEST(HtmlWriter, WellFormedPageShowsTheSameTextAsTheAsciiFile) {
-  Checked checked = check(bulletinToHtml(fancyScreens(), {}));
-  ASSERT_EQ(checked.exitStatus, 0) << checked.err;
+  HtmlCheck checked = check(bulletinToHtml(fancyScreens(), {}));
+  ASSERT_EQ(checked.exitStatus, 0) << checked.errors;
   Bulletin ascii = splitBulletin(testing::readTestData("callers.asc"));
   ASSERT_EQ(checked.pages.size(), ascii.pages.size());
   for (size_t page = 0; page < ascii.pages.size(); ++page) {
@@ -92,8 +62,8 @@ TEST(HtmlWriter, CellsHaveThePcColours) {
   for (BlinkStyle style : {BlinkStyle::kBlink, BlinkStyle::kBrightBackground}) {
     std::vector<std::string> cells;
     for (const Case& c : blinking) cells.push_back(c.cell);
-    Checked checked = check(bulletinToHtml(fancyScreens(), {"Today's callers", style}), cells);
-    ASSERT_EQ(checked.exitStatus, 0) << checked.err;
+    HtmlCheck checked = check(bulletinToHtml(fancyScreens(), {"Today's callers", style}), cells);
+    ASSERT_EQ(checked.exitStatus, 0) << checked.errors;
     ASSERT_EQ(checked.cells.size(), blinking.size());
     for (size_t i = 0; i < blinking.size(); ++i) {
       std::string expected = blinking[i].colours;

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "bulletin.h"
 #include "test_support.h"
 
 namespace mdrview {
 namespace {
 
-using testing::Finished;
+using testing::ProgramRun;
 using testing::runProgram;
 
 constexpr int kHeight = 12;
@@ -29,39 +26,25 @@ void writeBulletin(const testing::TempDir& directory, bool fancy) {
     log += header;
     log += i % 3 ? "User offline (Carrier lost)\r\n" : "SysOp hung-up\r\n";
   }
-  std::ofstream(directory.file("system.log"), std::ios::binary) << log;
-  std::ofstream(directory.file("mdr-201.cnf"), std::ios::binary)
-      << "CONFIG = 1|1V3R0B 1|1A25L0F 1|1D6R0E 1|1H5R0A 1|1M6L0B 1|1W2R07 1|1U11L0C\r\n"
-      << "BBSNAME = \"@1EThe Lighthouse\"\r\nSYSOPNAME = \"Morvenna\"\r\n"
-      << "HEIGHT = " << kHeight << "\r\nLABELS = YES\r\nTOTALS = YES\r\n"
-      << "FANCY = " << (fancy ? "YES" : "NO") << "\r\n"
-      << "$LABEL\r\nV = \"#\"\r\nA = \"Caller\"\r\nZ = \"Totals\"\r\n";
-  Finished mdr = runProgram({MDR_BINARY, "/CNF=" + directory.file("mdr-201.cnf").string(),
-                             "/LOG=" + directory.file("system.log").string(),
-                             "/ANS=" + directory.file("mdr.ans").string(),
-                             "/ASC=" + directory.file("mdr.asc").string()});
-  ASSERT_EQ(mdr.exitStatus, 0) << mdr.out;
+  directory.write("system.log", log);
+  directory.write("mdr-201.cnf",
+                  "CONFIG = 1|1V3R0B 1|1A25L0F 1|1D6R0E 1|1H5R0A 1|1M6L0B 1|1W2R07 1|1U11L0C\r\n"
+                  "BBSNAME = \"@1EThe Lighthouse\"\r\nSYSOPNAME = \"Morvenna\"\r\n"
+                  "HEIGHT = " +
+                      std::to_string(kHeight) + "\r\nLABELS = YES\r\nTOTALS = YES\r\n" +
+                      "FANCY = " + (fancy ? "YES" : "NO") + "\r\n" +
+                      "$LABEL\r\nV = \"#\"\r\nA = \"Caller\"\r\nZ = \"Totals\"\r\n");
+  ProgramRun mdr = runProgram({MDR_BINARY, "/CNF=" + directory.file("mdr-201.cnf").string(),
+                               "/LOG=" + directory.file("system.log").string(),
+                               "/ANS=" + directory.file("mdr.ans").string(),
+                               "/ASC=" + directory.file("mdr.asc").string()});
+  ASSERT_EQ(mdr.exitStatus, 0) << mdr.output;
 }
 
 std::vector<std::vector<std::string>> asciiPages(const testing::TempDir& directory) {
   std::vector<std::vector<std::string>> pages;
   for (const std::string& page : splitBulletin(directory.read("mdr.asc")).pages)
     pages.push_back(testing::asciiPageLines(page, 0));
-  return pages;
-}
-
-// Standard output cut into screens of kHeight lines, trimmed as the ASCII pages are.
-std::vector<std::vector<std::string>> outputPages(const std::string& out) {
-  std::vector<std::vector<std::string>> pages;
-  std::istringstream lines(out);
-  std::string line;
-  for (int count = 0; std::getline(lines, line); ++count) {
-    if (count % kHeight == 0) pages.emplace_back();
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    pages.back().push_back(line);
-  }
-  for (auto& page : pages)
-    while (!page.empty() && page.back().empty()) page.pop_back();
   return pages;
 }
 
@@ -73,52 +56,36 @@ TEST_P(RealBulletins, TextShowsEachAsciiPage) {
   auto expected = asciiPages(directory);
   ASSERT_EQ(expected.size(), 6u);
   for (const char* file : {"mdr.ans", "mdr.asc"}) {
-    Finished view = runProgram({MDRVIEW_BINARY, "--plain", "--height", std::to_string(kHeight),
-                                directory.file(file).string()});
-    ASSERT_EQ(view.exitStatus, 0) << view.err;
-    EXPECT_EQ(outputPages(view.out), expected) << file;
+    ProgramRun view = runProgram({MDRVIEW_BINARY, "--plain", "--height", std::to_string(kHeight),
+                                  directory.file(file).string()});
+    ASSERT_EQ(view.exitStatus, 0) << view.errors;
+    EXPECT_EQ(testing::outputPages(view.output, kHeight), expected) << file;
   }
 }
 
 TEST_P(RealBulletins, HtmlIsWellFormedAndShowsEachAsciiPage) {
   testing::TempDir directory;
   writeBulletin(directory, GetParam());
-  Finished view =
+  ProgramRun view =
       runProgram({MDRVIEW_BINARY, "--height", std::to_string(kHeight), "--html",
                   directory.file("today.html").string(), directory.file("mdr.ans").string()});
-  ASSERT_EQ(view.exitStatus, 0) << view.err;
+  ASSERT_EQ(view.exitStatus, 0) << view.errors;
   // The top left corner in the default border colour, the board's name in
   // its own colour, both on page 2.
-  Finished check = runProgram({MDRVIEW_PYTHON, MDRVIEW_HTML_CHECK,
-                               directory.file("today.html").string(), "2,2,0", "2,1,37"});
-  ASSERT_EQ(check.exitStatus, 0) << check.err;
-  std::vector<std::vector<std::string>> pages;
-  std::vector<std::string> cells;
-  std::istringstream lines(check.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("page ")) pages.emplace_back();
-    if (line.starts_with("text ") && !pages.empty()) {
-      std::string text = line.substr(5);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      pages.back().push_back(text);
-    }
-    if (line.starts_with("cell ")) cells.push_back(line.substr(line.find(' ', 5) + 1));
-  }
-  for (auto& page : pages)
-    while (!page.empty() && page.back().empty()) page.pop_back();
-  EXPECT_EQ(pages, asciiPages(directory));
+  testing::HtmlCheck check = testing::checkHtml(directory.file("today.html"), {"2,2,0", "2,1,37"});
+  ASSERT_EQ(check.exitStatus, 0) << check.errors;
+  EXPECT_EQ(check.pages, asciiPages(directory));
   // Colour 04 is ANSI blue, the PC's dark blue; 1E is bright cyan on red.
-  EXPECT_EQ(cells, (std::vector<std::string>{"#0000AA #000000 0", "#55FFFF #AA0000 0"}));
+  EXPECT_EQ(check.cells, (std::vector<std::string>{"#0000AA #000000 0", "#55FFFF #AA0000 0"}));
 }
 
 TEST_P(RealBulletins, OnePictureAPageOfThePcFontsSize) {
   testing::TempDir directory;
   writeBulletin(directory, GetParam());
-  Finished view =
+  ProgramRun view =
       runProgram({MDRVIEW_BINARY, "--height", std::to_string(kHeight), "--png",
                   directory.file("today").string(), directory.file("mdr.ans").string()});
-  ASSERT_EQ(view.exitStatus, 0) << view.err;
+  ASSERT_EQ(view.exitStatus, 0) << view.errors;
   for (int page = 1; page <= 6; ++page) {
     std::string png = directory.read("today-" + std::to_string(page) + ".png");
     png_image image{};

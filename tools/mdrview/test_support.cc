@@ -1,26 +1,14 @@
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
+#include <algorithm>
 #include <sstream>
-#include <stdexcept>
 
 #include "cp437.h"
+#include "support/files.h"
 #include "utf8.h"
 
 namespace mdrview::testing {
 namespace {
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void trimLines(std::vector<std::string>& lines) {
   for (std::string& line : lines) {
@@ -38,7 +26,7 @@ std::string fromCp437(std::string_view bytes) {
 }  // namespace
 
 std::string readTestData(const std::string& name) {
-  return readWhole(std::filesystem::path(MDRVIEW_TESTDATA) / name);
+  return test_support::readFile(std::filesystem::path(MDRVIEW_TESTDATA) / name);
 }
 
 std::vector<std::string> screenLines(const Screen& screen) {
@@ -69,53 +57,40 @@ std::vector<std::string> asciiPageLines(const std::string& page, int width) {
   return lines;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mdrview-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::read(const std::string& name) const {
-  return readWhole(file(name));
-}
-
-Finished runProgram(const std::vector<std::string>& command, const std::string& input) {
-  // Files rather than pipes: nothing can block however much the child writes.
-  TempDir scratch;
-  std::filesystem::path in = scratch.file("in"), out = scratch.file("out"),
-                        err = scratch.file("err");
-  std::ofstream(in, std::ios::binary) << input;
-
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    int inFd = open(in.c_str(), O_RDONLY);
-    int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (inFd < 0 || outFd < 0 || errFd < 0) _exit(126);
-    dup2(inFd, STDIN_FILENO);
-    dup2(outFd, STDOUT_FILENO);
-    dup2(errFd, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+std::vector<std::vector<std::string>> outputPages(const std::string& output, int height) {
+  std::vector<std::vector<std::string>> pages;
+  std::istringstream lines(output);
+  std::string line;
+  for (int count = 0; std::getline(lines, line); ++count) {
+    if (count % height == 0) pages.emplace_back();
+    pages.back().push_back(line);
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  for (auto& page : pages) trimLines(page);
+  return pages;
+}
+
+ProgramRun runProgram(const std::vector<std::string>& command, const std::string& input) {
+  return test_support::runProgram(command, {.input = input});
+}
+
+HtmlCheck checkHtml(const std::filesystem::path& file, const std::vector<std::string>& cells) {
+  std::vector<std::string> command = {MDRVIEW_PYTHON, MDRVIEW_HTML_CHECK, file.string()};
+  command.insert(command.end(), cells.begin(), cells.end());
+  ProgramRun run = runProgram(command);
+  HtmlCheck checked{run.exitStatus, {}, {}, run.errors};
+  std::istringstream lines(run.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("page ")) {
+      checked.pages.emplace_back();
+    } else if (line.starts_with("text ") && !checked.pages.empty()) {
+      checked.pages.back().push_back(line.substr(5));
+    } else if (line.starts_with("cell ")) {
+      checked.cells.push_back(line.substr(line.find(' ', 5) + 1));
+    }
   }
-  Finished finished;
-  finished.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  finished.out = scratch.read("out");
-  finished.err = scratch.read("err");
-  return finished;
+  for (auto& page : checked.pages) trimLines(page);
+  return checked;
 }
 
 }  // namespace mdrview::testing

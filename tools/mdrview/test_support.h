@@ -1,5 +1,6 @@
 // What several of mdrview's tests share: the sample bulletins, the text a
-// screen or an ASCII page holds, a scratch directory and a way to run programs.
+// screen, an ASCII page or standard output holds, and the HTML checker. The
+// scratch directory and the runner are those of every test program.
 #pragma once
 
 #include <filesystem>
@@ -7,8 +8,13 @@
 #include <vector>
 
 #include "screen.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
 
 namespace mdrview::testing {
+
+using test_support::ProgramRun;
+using test_support::TempDir;
 
 // The sample bulletins' table and page size.
 constexpr int kSampleWidth = 32;
@@ -26,28 +32,22 @@ std::vector<std::string> screenLines(const Screen& screen);
 // have no ends and are `width` columns each.
 std::vector<std::string> asciiPageLines(const std::string& page, int width);
 
-// A fresh directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+// Standard output cut into pages of `height` lines, each trimmed the same way.
+std::vector<std::vector<std::string>> outputPages(const std::string& output, int height);
 
-  std::filesystem::path file(const std::string& name) const { return path_ / name; }
-  std::string read(const std::string& name) const;
+// Runs `command` (program first) with `input` as standard input, so that it
+// never reads the terminal the tests may run in, and waits for it.
+ProgramRun runProgram(const std::vector<std::string>& command, const std::string& input = "");
 
- private:
-  std::filesystem::path path_;
+// What html_check.py makes of an HTML file.
+struct HtmlCheck {
+  int exitStatus = -1;
+  std::vector<std::vector<std::string>> pages;  // each page's text lines, trimmed
+  std::vector<std::string> cells;               // "FG BG BLINK" for each cell asked for
+  std::string errors;
 };
 
-struct Finished {
-  int exitStatus = -1;  // -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Runs `command` (program first) with `input` as standard input and waits for it.
-Finished runProgram(const std::vector<std::string>& command, const std::string& input = "");
+// Checks `file` and reads its text and the colours of `cells` ("page,row,column").
+HtmlCheck checkHtml(const std::filesystem::path& file, const std::vector<std::string>& cells = {});
 
 }  // namespace mdrview::testing
