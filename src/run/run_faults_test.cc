@@ -23,7 +23,6 @@
 namespace mdr {
 namespace {
 
-
 constexpr int64_t kTwoHours = 2 * 60 * 60;
 
 // One call on a file: its kind, the name of the file it is made on (a
@@ -461,8 +460,8 @@ TEST(RunFaults, EveryCallOnAFileFailsInTurn) {
         int number = path == "mdr-201.cnf" ? 5 : 6;
         std::string message = path == "mdr-201.cnf" ? "Can't open" : "Can't create";
         EXPECT_EQ(outcome.status, 256 - number) << label << "\n" << outcome.output;
-        EXPECT_TRUE(endsWith(outcome.output,
-                             testing::errorText(number, message + " \"" + path + "\".\n")))
+        EXPECT_TRUE(
+            endsWith(outcome.output, testing::errorText(number, message + " \"" + path + "\".\n")))
             << label << "\n"
             << outcome.output;
         EXPECT_EQ(outcome.ansi, kEarlierAnsi) << label;
