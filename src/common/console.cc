@@ -1,6 +1,15 @@
 #include "common/console.h"
 
 #include <array>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+#endif
 
 namespace mdr {
 
@@ -20,6 +29,23 @@ constexpr std::array<std::string_view, 128> kUpperHalf = {
 };
 
 }  // namespace
+
+ConsoleCharset standardOutputCharset() {
+#ifdef _WIN32
+  DWORD mode = 0;
+  if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return ConsoleCharset::kBytes;
+  // A console of code page 437 shows the bytes as they are meant; one of any
+  // other set but UTF-8 gets them as they are too.
+  return GetConsoleOutputCP() == CP_UTF8 ? ConsoleCharset::kUtf8 : ConsoleCharset::kBytes;
+#else
+  if (isatty(STDOUT_FILENO) != 1) return ConsoleCharset::kBytes;
+  // The locale is asked for its character set alone, and put back at once:
+  // everything else reads bytes as bytes.
+  bool utf8 = setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  setlocale(LC_CTYPE, "C");
+  return utf8 ? ConsoleCharset::kUtf8 : ConsoleCharset::kBytes;
+#endif
+}
 
 std::string codePage437AsUtf8(std::string_view text) {
   std::string result;

@@ -20,6 +20,11 @@ enum class ConsoleCharset : uint8_t {
   kUtf8,   // a terminal that shows UTF-8
 };
 
+// What standard output shows, asked once at start. Only a terminal that shows
+// UTF-8 gets the program's own texts in UTF-8; a file or a pipe gets the
+// bytes themselves.
+ConsoleCharset standardOutputCharset();
+
 // `text`, code page 437, with every byte above 0x7F written as its character in UTF-8.
 std::string codePage437AsUtf8(std::string_view text);
 

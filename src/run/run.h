@@ -2,20 +2,14 @@
 // configuration pass, the counting pass over the logs, the output pass.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/console.h"
+#include "common/date.h"
 #include "common/file_system.h"
 
 namespace mdr {
-
-struct Date {
-  uint8_t day = 0;
-  uint8_t month = 0;  // 1..12
-  uint16_t year = 0;  // four digits
-};
 
 // What a run takes from the world around it, read once at the start.
 struct RunEnvironment {
