@@ -20,6 +20,7 @@
 #include "run/call_feed.h"
 #include "run/command_line.h"
 #include "run/resume_points.h"
+#include "select/call_filter.h"
 
 namespace mdr {
 
@@ -56,7 +57,7 @@ class Run {
  private:
   void runToEnd();
   void readConfiguration();
-  bool qualifies(const CallerRecord& call) const;
+  bool qualifies(const CallerRecord& call) const { return filter_.qualifies(call); }
   // Returns the first call for the output pass, if any.
   const CallerRecord* countingPass(NodeMerge& merge, const CallReader& outputParser);
   void outputPass(const CallerRecord* first, NodeMerge& merge, PageWriter& pages);
@@ -67,6 +68,7 @@ class Run {
   Console& console_;
   Settings settings_;
   TextStores stores_;
+  CallFilter filter_{settings_, stores_.ignored, environment_.today};
   std::optional<OutputStreams> outputs_;
   // Wider than the board's own 16-bit counters, which a busy board outgrows:
   // past 65535 calls they would skip the wrong calls and end the listing with
@@ -87,16 +89,6 @@ void Run::readConfiguration() {
     if (!config.failed()) throw;
   }
   if (config.failed()) throw FatalError::cannotOpenConfig(settings_.configPath);
-}
-
-bool Run::qualifies(const CallerRecord& call) const {
-  if (stores_.ignored.size() > 0 && stores_.ignored.contains(call.name.view())) return false;
-  if (!settings_.local && call.isLocal) return false;
-  const Date& today = environment_.today;
-  if (settings_.callDate &&
-      (call.day != today.day || call.month != today.month || call.year != today.year))
-    return false;
-  return call.level <= settings_.security;
 }
 
 void Run::finish(const char* message) {
@@ -189,11 +181,9 @@ const CallerRecord* Run::countingPass(NodeMerge& merge, const CallReader& output
     ++qualifying;
     if (points.wants(qualifying)) points.keep(qualifying, merge.checkpoint());
   }
-  uint32_t callsToShow = qualifying;
-  if (settings_.callCount != 0 && settings_.callCount < qualifying) {
-    skipCount_ = qualifying - settings_.callCount;
-    callsToShow = settings_.callCount;
-  }
+  const CallCountCut cut = cutToCallCount(settings_.callCount, qualifying);
+  skipCount_ = cut.skipped;
+  const uint32_t callsToShow = cut.shown;
   merge.rewind();
   if (environment_.outputPassFromTheTop) return merge.nextCall();
   if (callsToShow == 0) return nullptr;
