@@ -11,8 +11,8 @@
 
 #include "common/console.h"
 #include "common/date.h"
+#include "config/command_line.h"
 #include "output/bulletin_file.h"
-#include "run/command_line.h"
 #include "run/run.h"
 
 namespace {

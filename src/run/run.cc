@@ -8,6 +8,7 @@
 #include "common/fatal.h"
 #include "common/line_reader.h"
 #include "common/settings.h"
+#include "config/command_line.h"
 #include "config/config_reader.h"
 #include "config/string_blocks.h"
 #include "config/text_stores.h"
@@ -18,7 +19,6 @@
 #include "log/node_merge.h"
 #include "output/output_streams.h"
 #include "run/call_feed.h"
-#include "run/command_line.h"
 #include "run/resume_points.h"
 #include "select/call_filter.h"
 

@@ -1,4 +1,4 @@
-#include "run/command_line.h"
+#include "config/command_line.h"
 
 #include <string_view>
 
