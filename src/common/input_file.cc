@@ -1,5 +1,7 @@
 #include "common/input_file.h"
 
+#include <cerrno>
+
 namespace mdr {
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
@@ -16,10 +18,14 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 bool InputFile::open(FileSystem& files, const std::string& path) {
   close();
   FileSystem::Handle handle;
-  if (files.open(path, FileSystem::Access::kRead, handle) != 0) return false;
+  openError_ = files.open(path, FileSystem::Access::kRead, handle);
+  if (openError_ != 0) return false;
   // Only a regular file can be read twice from the start.
   FileStatus status;
-  if (files.status(handle, status) != 0 || status.kind != FileKind::kRegular) {
+  openError_ = files.status(handle, status);
+  if (openError_ == 0 && status.kind != FileKind::kRegular)
+    openError_ = status.kind == FileKind::kDirectory ? EISDIR : kNotARegularFile;
+  if (openError_ != 0) {
     files.close(handle);
     return false;
   }

@@ -21,6 +21,10 @@ class InputFile {
   // Opens a file that can be read and rewound; a directory, a pipe or anything
   // else that is not a plain readable file does not open.
   bool open(FileSystem& files, const std::string& path);
+  // Why the last open() failed: the system's error number (EISDIR for a
+  // directory), or kNotARegularFile for a device or a pipe; 0 when it opened.
+  int openError() const { return openError_; }
+  static constexpr int kNotARegularFile = -1;
   bool isOpen() const { return handle_ != FileSystem::kNoHandle; }
   void close();
 
@@ -37,6 +41,7 @@ class InputFile {
   FileSystem* files_ = nullptr;
   FileSystem::Handle handle_ = FileSystem::kNoHandle;
   bool failed_ = false;
+  int openError_ = 0;
 };
 
 }  // namespace mdr

@@ -24,6 +24,8 @@ class LineReader {
   // Opens the file; its read buffer is taken only then.
   bool open(FileSystem& files, const std::string& path);
   bool isOpen() const { return file_.isOpen(); }
+  // Why the last open() failed (InputFile::openError); 0 when it opened.
+  int openError() const { return file_.openError(); }
   void close() {
     file_.close();
     buffer_ = {};
@@ -33,6 +35,12 @@ class LineReader {
   // byte, as every test on a line reads it, and keeps its line end. False at
   // the end of the input.
   bool next(std::string_view& text);
+  // The piece next() handed out last as the file holds it, its NUL bytes and
+  // its line end included: for a reader that tells where in the file it is.
+  // Only right after next(); empty anywhere else.
+  std::string_view lastPiece() const {
+    return {buffer_.data() + pieceStart_, begin_ - pieceStart_};
+  }
   // Takes back the piece next() handed out last, so that the next call of
   // next() gives it again and position() stands at its start: for a line that
   // ends one call and belongs to the next. Only right after next(); anywhere

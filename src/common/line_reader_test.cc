@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,38 @@ TEST(LineReader, APieceTakenBackComesAgainFromItsStart) {
   }
 }
 
+TEST(LineReader, ThePieceAsTheFileHoldsItNulBytesIncluded) {
+  std::string content("ab\0cd\n", 6);
+  content += std::string(300, 'x') + "\n";
+  testing::TextReader file(content, 512);
+  LineReader& reader = file.reader();
+  std::string_view line;
+  std::vector<std::string> pieces;
+  while (reader.next(line)) {
+    EXPECT_EQ(reader.position() - reader.lastPiece().size(),
+              pieces.empty() ? 0 : 6 + 254 * (pieces.size() - 1));
+    pieces.emplace_back(reader.lastPiece());
+    reader.unread();
+    EXPECT_TRUE(reader.lastPiece().empty());
+    reader.next(line);
+  }
+  EXPECT_EQ(pieces, (std::vector<std::string>{std::string("ab\0cd\n", 6), std::string(254, 'x'),
+                                              std::string(46, 'x') + "\n"}));
+  EXPECT_TRUE(reader.lastPiece().empty());
+}
+
 TEST(LineReader, DirectoriesDoNotOpen) {
   NativeFileSystem files;
   LineReader reader;
   EXPECT_FALSE(reader.open(files, "/"));
+  EXPECT_EQ(reader.openError(), EISDIR);
   EXPECT_FALSE(reader.open(files, "/nonexistent/file"));
+  EXPECT_EQ(reader.openError(), ENOENT);
+  EXPECT_FALSE(reader.open(files, "/dev/null"));
+  EXPECT_EQ(reader.openError(), InputFile::kNotARegularFile);
+  testing::TempFile log("a\n");
+  EXPECT_TRUE(reader.open(files, log.path()));
+  EXPECT_EQ(reader.openError(), 0);
 }
 
 }  // namespace

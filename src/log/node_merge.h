@@ -75,6 +75,8 @@ class NodeMerge {
   const CallerRecord* resume(const MergeCheckpoint& checkpoint, const CallReader& reader);
 
   NodeState state(size_t node) const { return states_[node]; }
+  // Why the log of `node` (from 0) did not open: LineReader::openError.
+  int openError(size_t node) const { return nodes_[node]->reader.openError(); }
 
  private:
   struct Node {

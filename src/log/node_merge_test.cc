@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -150,6 +151,8 @@ TEST(NodeMerge, AnOutOfOrderLogIsNotReordered) {
 TEST(NodeMerge, LogsThatDoNotOpenTakeNoPart) {
   Merge merge({"missing", call("22-Dec-26", "14:00", "Two"), "missing"});
   EXPECT_EQ(merge.merge().state(0), NodeState::kClosed);
+  EXPECT_EQ(merge.merge().openError(0), ENOENT);
+  EXPECT_EQ(merge.merge().openError(1), 0);
   EXPECT_EQ(merge.pass(), (std::vector<Delivered>{{"Two", 2}}));
 }
 
