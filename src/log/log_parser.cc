@@ -124,8 +124,8 @@ void takeLevel(std::string_view line, size_t position, CallerRecord& record) {
   if (level.found) record.level = static_cast<int16_t>(level.value);
 }
 
-LogParser::LogParser(ParserOptions options)
-    : ignoreQwk_(options.ignoreQwk), rating_(options.rating) {
+LogParser::LogParser(ParserOptions options, LogObserver* observer)
+    : ignoreQwk_(options.ignoreQwk), rating_(options.rating), observer_(observer) {
   if (!options.customSearches) return;
   std::vector<std::string> texts;
   for (size_t letter = 0; letter < 26; ++letter) {
@@ -149,32 +149,44 @@ void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& rec
   }
   scanHeaderDate(line, record);
   scanTimeWord(line, record.onHour, record.onMin);
-  if (mark.marker > kNameOffset) {
-    // Four-digit years, or one blank more after the time, move the name to
-    // the right; the blanks before it are not part of it.
-    std::string_view name = upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset));
-    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-    record.name.assignShown(name);
-  } else {
-    record.name.clear();
-  }
+  record.name.assignShown(headerName(line, mark));
 }
 
-bool LogParser::takeFileName(std::string_view line, size_t position, FieldText<13>& destination,
-                             CallerRecord& record) const {
+std::string_view headerName(std::string_view line, const HeaderMark& mark) {
+  if (mark.marker <= kNameOffset) return {};
+  // Four-digit years, or one blank more after the time, move the name to
+  // the right; the blanks before it are not part of it.
+  std::string_view name = upToLineEnd(line.substr(kNameOffset, mark.marker - kNameOffset));
+  name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+  return name;
+}
+
+std::string_view aliasText(std::string_view line, size_t position) {
+  return textFrom(line, position + kAliasOffset);
+}
+
+std::optional<std::string_view> transferFileName(std::string_view line, size_t position,
+                                                 bool ignoreQwk) {
   std::string_view path = textFrom(line, position + kPathOffset);
   size_t backslash = path.rfind('\\');
   std::string_view file = backslash == std::string_view::npos ? path : path.substr(backslash + 1);
-  if (ignoreQwk_) {
+  if (ignoreQwk) {
     // Mail packets are not file transfers.
     size_t dot = file.rfind('.');
     if (dot != std::string_view::npos) {
       std::string_view extension = file.substr(dot + 1, 3);
-      if (extension == "QWK" || extension == "REP") return false;
+      if (extension == "QWK" || extension == "REP") return std::nullopt;
     }
   }
-  destination.assignShown(file);
-  record.lastFile.assignShown(file);
+  return file;
+}
+
+bool LogParser::takeFileName(std::string_view line, size_t position, FieldText<13>& destination,
+                             CallerRecord& record) const {
+  std::optional<std::string_view> file = transferFileName(line, position, ignoreQwk_);
+  if (!file) return false;
+  destination.assignShown(*file);
+  record.lastFile.assignShown(*file);
   return true;
 }
 
@@ -191,6 +203,7 @@ LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record
   while (log.next(line)) {
     countCustomHits(line, record);
     Classified found = classifier_.classifyBodyLine(line);
+    if (observer_ != nullptr) observer_->bodyPieceRead(log, line, found);
     switch (found.kind) {
       case BodyLine::kNone:
         break;
@@ -198,7 +211,7 @@ LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record
         takeLevel(line, found.position, record);
         break;
       case BodyLine::kAlias:
-        record.alias.assignShown(textFrom(line, found.position + kAliasOffset));
+        record.alias.assignShown(aliasText(line, found.position));
         break;
       case BodyLine::kEntered:
         ++record.enteredCount;
@@ -267,11 +280,13 @@ bool LogParser::readCall(LineReader& log, CallerRecord& record) const {
     std::string_view line;
     HeaderMark mark;
     while (log.next(line)) {
+      if (observer_ != nullptr) observer_->pieceRead(log, line);
       mark = classifier_.findHeader(line);
       if (mark.kind != HeaderKind::kNone) break;
     }
     if (mark.kind == HeaderKind::kNone) return false;
     takeHeader(line, mark, record);
+    if (observer_ != nullptr) observer_->headerTaken(line, mark, record);
     switch (readCallBody(log, record)) {
       case BodyEnd::kLoggedOff:
         return true;

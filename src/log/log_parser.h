@@ -19,6 +19,7 @@
 #include "common/line_reader.h"
 #include "log/call_reader.h"
 #include "log/line_classifier.h"
+#include "log/log_observer.h"
 #include "log/outcome_rating.h"
 #include "log/pattern_set.h"
 
@@ -33,7 +34,8 @@ struct ParserOptions {
 
 class LogParser : public CallReader {
  public:
-  explicit LogParser(ParserOptions options);
+  // With an observer, it tells it every line it reads and what it made of it.
+  explicit LogParser(ParserOptions options, LogObserver* observer = nullptr);
 
   // Reads the next call of `log` into `record`. False when the log has no further call.
   bool readCall(LineReader& log, CallerRecord& record) const override;
@@ -57,6 +59,7 @@ class LogParser : public CallReader {
   // The letters with a search text, in letter order, and their texts.
   std::vector<uint8_t> customLetters_;
   std::optional<PatternSet> customTexts_;
+  LogObserver* observer_;
 };
 
 // Reads "hour:minute" from the line's second word, as a formatted scan of
@@ -77,5 +80,17 @@ void takeHeader(std::string_view line, const HeaderMark& mark, CallerRecord& rec
 
 // The security level a "level =" line gives at `position`, if it gives one.
 void takeLevel(std::string_view line, size_t position, CallerRecord& record);
+
+// The texts that the caller's name, alias and file names are taken from, as
+// the log holds them: before their control bytes are replaced and before
+// they are cut to their fields.
+// The name of a header whose marker `mark` found, less the blanks before it.
+std::string_view headerName(std::string_view line, const HeaderMark& mark);
+// The alias of an "Alias :" line whose text begins at `position`.
+std::string_view aliasText(std::string_view line, size_t position);
+// The file name of a transfer line whose "Download-" or "Upload-" begins at
+// `position`; none for a mail packet that IGNOREQWK leaves out.
+std::optional<std::string_view> transferFileName(std::string_view line, size_t position,
+                                                 bool ignoreQwk);
 
 }  // namespace mdr

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/bytes.h"
 #include "common/settings.h"
 #include "unit_support.h"
 
@@ -384,6 +385,83 @@ TEST(LogParser, CustomHitsCountBodyLinesOncePerLetter) {
   EXPECT_EQ(call.customHits[0], 2);
   // "o" is in every body line and in the logoff line, not in the header.
   EXPECT_EQ(call.customHits[25], 4);
+}
+
+}  // namespace
+}  // namespace mdr
+
+namespace mdr {
+namespace {
+
+// Writes down what the parser tells it, one line an event.
+class RecordingObserver : public LogObserver {
+ public:
+  std::vector<std::string> events;
+
+  void pieceRead(const LineReader& log, std::string_view line) override {
+    events.push_back("piece at " + std::to_string(log.position() - log.lastPiece().size()) + ": " +
+                     std::string(withoutLineEnd(line)));
+  }
+  void headerTaken(std::string_view, const HeaderMark& mark, const CallerRecord& record) override {
+    events.push_back("header of " + std::string(record.name.view()) +
+                     (mark.kind == HeaderKind::kLocal ? ", local" : ""));
+  }
+  void bodyPieceRead(const LineReader& log, std::string_view line,
+                     const Classified& found) override {
+    events.push_back("body " + std::to_string(static_cast<int>(found.kind)) + " at " +
+                     std::to_string(log.position() - log.lastPiece().size()) + ": " +
+                     std::string(withoutLineEnd(line)));
+  }
+};
+
+TEST(LogParser, TellsAnObserverEveryLineAndWhatItMadeOfIt) {
+  const std::string log =
+      "noise\n"                                    // 0
+      "1-Dec-26 10:00  Ada online at 2400 baud\n"  // 6
+      "1-Dec-26 10:01  Re-Entering\n"              // 46
+      "between\n"                                  // 74
+      "1-Dec-26 10:02  Ada online from local\n"    // 82
+      "1-Dec-26 10:03  Bob online at 9600 baud\n"  // 120, ends Ada's call
+      "1-Dec-26 10:04  User offline\n";            // 160
+  ParserOptions options;
+  options.rating = kDefaultRating;
+  RecordingObserver observer;
+  LogParser parser(options, &observer);
+  testing::TextReader file(log);
+  CallerRecord slot = startOfRunRecord(1);
+  std::vector<std::string> names;
+  while (parser.readCall(file.reader(), slot)) names.emplace_back(slot.name.view());
+  EXPECT_EQ(names, (std::vector<std::string>{"da", "ob"}));
+  const auto reEntering = std::to_string(static_cast<int>(BodyLine::kReEntering));
+  const auto header = std::to_string(static_cast<int>(BodyLine::kHeader));
+  const auto offline = std::to_string(static_cast<int>(BodyLine::kOffline));
+  EXPECT_EQ(observer.events,
+            (std::vector<std::string>{
+                "piece at 0: noise",
+                "piece at 6: 1-Dec-26 10:00  Ada online at 2400 baud",
+                "header of da",
+                "body " + reEntering + " at 46: 1-Dec-26 10:01  Re-Entering",
+                "piece at 74: between",
+                "piece at 82: 1-Dec-26 10:02  Ada online from local",
+                "header of da, local",
+                "body " + header + " at 120: 1-Dec-26 10:03  Bob online at 9600 baud",
+                // Taken back: the same piece again, as the next header.
+                "piece at 120: 1-Dec-26 10:03  Bob online at 9600 baud",
+                "header of ob",
+                "body " + offline + " at 160: 1-Dec-26 10:04  User offline",
+            }));
+}
+
+TEST(LogParser, TheTextsOfTheFieldsAsTheLogHoldsThem) {
+  const std::string header = "22-Dec-26 14:05  \x1B[2JAda online at 2400 baud\r\n";
+  EXPECT_EQ(headerName(header, {HeaderKind::kRemote, header.find(" online")}), "\x1B[2JAda");
+  EXPECT_EQ(headerName(header, {HeaderKind::kRemote, 17}), "");
+  const std::string alias = "22-Dec-26 14:05  Alias : Count\x07ess\r\n";
+  EXPECT_EQ(aliasText(alias, alias.find("Alias :")), "Count\x07ess");
+  const std::string packet = "22-Dec-26 14:05  Download-Z C:\\QWK\\BOARD.QWK\r\n";
+  size_t at = packet.find("Download-");
+  EXPECT_EQ(transferFileName(packet, at, false), std::optional<std::string_view>("BOARD.QWK"));
+  EXPECT_EQ(transferFileName(packet, at, true), std::nullopt);
 }
 
 }  // namespace
