@@ -125,17 +125,20 @@ void applyKeyLine(Settings& settings, std::string_view line, uint16_t lineNumber
   }
 }
 
-std::optional<std::string> readKeySection(LineReader& file, Settings& settings) {
+std::optional<std::string> readKeySection(LineReader& file, Settings& settings,
+                                          ConfigObserver* observer) {
   uint16_t lineNumber = 0;  // every line counts, skipped ones and pieces included
   std::string_view line;
   while (file.next(line)) {
     ++lineNumber;
+    if (observer != nullptr) observer->pieceRead(file, line);
     if (isSkippedLine(line)) continue;
     if (isBlockLine(line)) {
       if (settings.layout.empty()) throw FatalError::noLayout();
       return std::string(line);
     }
     applyKeyLine(settings, line, lineNumber);
+    if (observer != nullptr) observer->keyApplied(line);
   }
   if (settings.layout.empty()) throw FatalError::noLayout();
   return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "common/line_reader.h"
 #include "common/settings.h"
+#include "config/config_observer.h"
 
 namespace mdr {
 
@@ -23,8 +24,10 @@ inline bool isBlockLine(std::string_view line) {
 
 // Reads key lines into `settings` until the first line that begins with "$",
 // which it returns as read, line end included; nothing when the file ends first.
-// Errors are fatal and name the line by its number in the file.
-std::optional<std::string> readKeySection(LineReader& file, Settings& settings);
+// Errors are fatal and name the line by its number in the file. An observer
+// is told every line and every key applied.
+std::optional<std::string> readKeySection(LineReader& file, Settings& settings,
+                                          ConfigObserver* observer = nullptr);
 
 // One key line, `lineNumber` counted from 1. Exposed for tests.
 void applyKeyLine(Settings& settings, std::string_view line, uint16_t lineNumber);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/bytes.h"
 #include "common/fatal.h"
 #include "config/string_blocks.h"
 #include "unit_support.h"
@@ -177,6 +178,61 @@ TEST(ConfigReader, NoneSwitchesAnOutputOffWhoeverSetThePath) {
   EXPECT_EQ(
       readConfig(std::string(kLayout) + "MDRANSI = none\r\n", commandLinePath).settings.ansiPath,
       "mine.ans");
+}
+
+}  // namespace
+}  // namespace mdr
+
+namespace mdr {
+namespace {
+
+class RecordingObserver : public ConfigObserver {
+ public:
+  std::vector<std::string> events;
+  void pieceRead(const LineReader&, std::string_view line) override {
+    events.push_back("read " + std::string(withoutLineEnd(line)));
+  }
+  void keyApplied(std::string_view line) override {
+    events.push_back("applied " + std::string(withoutLineEnd(line)));
+  }
+};
+
+TEST(ConfigReader, TellsAnObserverEveryLineAndEveryKeyApplied) {
+  const std::string file =
+      "# board\r\nCONFIG = A20L0F\r\n\r\n$LEVEL\r\n10 = \"Guest\"\r\n$IGNORE\r\n\"Ada\"\r\n";
+  testing::TextReader reader(file);
+  Settings settings;
+  TextStores stores;
+  RecordingObserver observer;
+  auto header = readKeySection(reader.reader(), settings, &observer);
+  ASSERT_TRUE(header);
+  readStringBlocks(reader.reader(), *header, stores, &observer);
+  EXPECT_EQ(observer.events,
+            (std::vector<std::string>{"read # board", "read CONFIG = A20L0F",
+                                      "applied CONFIG = A20L0F", "read ", "read $LEVEL",
+                                      "read 10 = \"Guest\"", "read $IGNORE", "read \"Ada\""}));
+}
+
+TEST(ConfigReader, TheLastLineToldIsTheOneAnErrorComesFrom) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"CONFIG = A20L0F\r\nHEADERC = 1G\r\nFANCY = YES\r\n", "read HEADERC = 1G"},
+      {"CONFIG = A20L0F\r\n$LEVEL\r\n10 = Guest\r\n20 = \"Member\"\r\n", "read 10 = Guest"},
+      {"CONFIG = A20L0F\r\n$LEVEL\r\n$level\r\n", "read $level"},
+  };
+  for (const auto& [file, last] : cases) {
+    testing::TextReader reader(file);
+    Settings settings;
+    TextStores stores;
+    RecordingObserver observer;
+    EXPECT_THROW(
+        {
+          if (auto header = readKeySection(reader.reader(), settings, &observer))
+            readStringBlocks(reader.reader(), *header, stores, &observer);
+        },
+        FatalError);
+    ASSERT_FALSE(observer.events.empty());
+    EXPECT_EQ(observer.events.back(), last) << file;
+  }
 }
 
 }  // namespace

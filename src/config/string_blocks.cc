@@ -38,12 +38,19 @@ std::string wholeLine(std::string_view line) {
   return std::string(withoutLineEnd(line));
 }
 
+// Where the blocks are read from, and who is told of each line.
+struct BlockInput {
+  LineReader& file;
+  ConfigObserver* observer;
+};
+
 // The loop every block reader runs: entries until the next "$" line, which it
 // returns, or the end of the file (an empty header).
 template <typename HandleEntry>
-std::string readBlock(LineReader& file, HandleEntry handleEntry) {
+std::string readBlock(BlockInput input, HandleEntry handleEntry) {
   std::string_view line;
-  while (file.next(line)) {
+  while (input.file.next(line)) {
+    if (input.observer != nullptr) input.observer->pieceRead(input.file, line);
     if (isSkippedLine(line)) continue;
     if (isBlockLine(line)) return std::string(line);
     handleEntry(line);
@@ -77,10 +84,10 @@ size_t readRawQuoted(std::string_view line, size_t openQuote, std::string& text)
   return pos;
 }
 
-std::string readNumbered(LineReader& file, NumberedTexts& table) {
+std::string readNumbered(BlockInput input, NumberedTexts& table) {
   table = {};
   StoreBudget budget(kTextStoreBytes);
-  return readBlock(file, [&](std::string_view line) {
+  return readBlock(input, [&](std::string_view line) {
     std::string key;
     size_t equals = readEntryKey(line, key);
     int32_t number = static_cast<int32_t>(readDecimal(key).value);
@@ -103,10 +110,10 @@ int letterSlot(char letter, LetterMode mode) {
   return -1;
 }
 
-std::string readLettered(LineReader& file, LetteredTexts& table, LetterMode mode) {
+std::string readLettered(BlockInput input, LetteredTexts& table, LetterMode mode) {
   table = {};
   StoreBudget budget(kTextStoreBytes);
-  return readBlock(file, [&](std::string_view line) {
+  return readBlock(input, [&](std::string_view line) {
     std::string key;
     size_t equals = readEntryKey(line, key);
     int slot = letterSlot(key.empty() ? '\0' : key.front(), mode);
@@ -120,10 +127,10 @@ std::string readLettered(LineReader& file, LetteredTexts& table, LetterMode mode
   });
 }
 
-std::string readIgnored(LineReader& file, IgnoredNames& names) {
+std::string readIgnored(BlockInput input, IgnoredNames& names) {
   names = {};
   StoreBudget budget(kIgnoreStoreBytes);
-  return readBlock(file, [&](std::string_view line) {
+  return readBlock(input, [&](std::string_view line) {
     size_t quote = findQuote(line, 0);
     if (quote == std::string_view::npos) return;  // a stray word: passed over like a comment
     std::string name;
@@ -137,10 +144,10 @@ std::string readIgnored(LineReader& file, IgnoredNames& names) {
   });
 }
 
-std::string readCustom(LineReader& file, std::array<CustomCounter, 26>& counters) {
+std::string readCustom(BlockInput input, std::array<CustomCounter, 26>& counters) {
   counters = {};
   StoreBudget budget(kCustomStoreBytes);
-  return readBlock(file, [&](std::string_view line) {
+  return readBlock(input, [&](std::string_view line) {
     std::string key;
     size_t equals = copyToken(line, 0, '=', key);
     if (byteAt(line, equals) != '=') throw FatalError::badLabelDefinition(key);
@@ -172,7 +179,9 @@ std::string readCustom(LineReader& file, std::array<CustomCounter, 26>& counters
 
 }  // namespace
 
-void readStringBlocks(LineReader& file, std::string header, TextStores& stores) {
+void readStringBlocks(LineReader& file, std::string header, TextStores& stores,
+                      ConfigObserver* observer) {
+  const BlockInput input{file, observer};
   while (isBlockLine(header)) {
     // Only the first six characters name the block.
     std::string name = header.substr(0, 6);
@@ -185,20 +194,20 @@ void readStringBlocks(LineReader& file, std::string header, TextStores& stores) 
       }
     };
     if (name == "$LEVEL") {
-      read(kTextStoreBytes, "lvlText", [&] { return readNumbered(file, stores.levels); });
+      read(kTextStoreBytes, "lvlText", [&] { return readNumbered(input, stores.levels); });
     } else if (name == "$SPEED") {
-      read(kTextStoreBytes, "spdText", [&] { return readNumbered(file, stores.speeds); });
+      read(kTextStoreBytes, "spdText", [&] { return readNumbered(input, stores.speeds); });
     } else if (name == "$EVENT") {
       read(kTextStoreBytes, "evnText",
-           [&] { return readLettered(file, stores.events, LetterMode::kEvent); });
+           [&] { return readLettered(input, stores.events, LetterMode::kEvent); });
     } else if (name == "$LABEL") {
       read(kTextStoreBytes, "lblText",
-           [&] { return readLettered(file, stores.labels, LetterMode::kLabel); });
+           [&] { return readLettered(input, stores.labels, LetterMode::kLabel); });
     } else if (name == "$IGNOR") {
-      read(kIgnoreStoreBytes, "ignText", [&] { return readIgnored(file, stores.ignored); });
+      read(kIgnoreStoreBytes, "ignText", [&] { return readIgnored(input, stores.ignored); });
     } else if (name == "$CUSTO") {
       stores.customBlockSeen = true;
-      read(kCustomStoreBytes, "cusText", [&] { return readCustom(file, stores.custom); });
+      read(kCustomStoreBytes, "cusText", [&] { return readCustom(input, stores.custom); });
     } else {
       throw FatalError::unknownBlock(std::string(withoutLineEnd(name)));
     }
