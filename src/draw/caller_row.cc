@@ -16,22 +16,6 @@ ShortText rateText(uint32_t baud) {
   return baud > 0 ? ShortText().number(baud) : ShortText().text("Local");
 }
 
-ShortText dateText(const CallerRecord& call) {
-  return ShortText()
-      .number(call.year, 4, '0')
-      .character('-')
-      .number(call.month, 2, '0')
-      .character('-')
-      .number(call.day, 2, '0');
-}
-
-// A column's text, and the colour of the whole column, which a few letters
-// change from the layout's.
-struct ColumnText {
-  const CellString& cells;
-  Attribute colour;
-};
-
 // A column's text in `colour`, in `buffer`.
 ColumnText plainColumn(CellString& buffer, std::string_view text, Attribute colour) {
   assignCells(buffer, text, colour);
@@ -52,8 +36,17 @@ ColumnText tallyColumn(const RowContext& context, const CallerRecord& call,
   return plainColumn(context.buffers.text, tallyText(entry.tally, figure).view(), shown);
 }
 
-// The column of `letter` for `call`, its text in `context.buffers.text` or in
-// a text store.
+}  // namespace
+
+ShortText dateText(const CallerRecord& call) {
+  return ShortText()
+      .number(call.year, 4, '0')
+      .character('-')
+      .number(call.month, 2, '0')
+      .character('-')
+      .number(call.day, 2, '0');
+}
+
 ColumnText columnText(const RowContext& context, const CallerRecord& call, uint32_t shownCount,
                       char letter, Attribute colour) {
   const FieldLetter& entry = fieldLetter(letter);
@@ -114,8 +107,6 @@ ColumnText columnText(const RowContext& context, const CallerRecord& call, uint3
   }
   throw FatalError::invalidFieldType(letter);
 }
-
-}  // namespace
 
 uint16_t minutesOnline(const CallerRecord& call) {
   if (!call.hasLogoff()) return 0;

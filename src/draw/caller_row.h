@@ -39,6 +39,22 @@ const CustomCounter* displayedCounter(const TextStores& stores, const FieldLette
 // only its foreground over the column's background and blink.
 Attribute zeroCountColour(Attribute column, int16_t zeroColour);
 
+// A column's text, before it is fitted into the column, and the colour of the
+// whole column, which a few letters change from the layout's.
+struct ColumnText {
+  const CellString& cells;
+  Attribute colour;
+};
+
+// The text of `letter`'s column for `call`, the `shownCount`th call shown, in
+// a column of `colour`: in `context.buffers.text` or in a text store, valid
+// until the next column is made. A letter outside A..W and a..z is error -9.
+ColumnText columnText(const RowContext& context, const CallerRecord& call, uint32_t shownCount,
+                      char letter, Attribute colour);
+
+// "%04u-%02u-%02u": the date of a call, year first.
+ShortText dateText(const CallerRecord& call);
+
 // Draws the row for `call`, the `shownCount`th call shown, with its line end.
 // A field letter outside A..W and a..z is error -9.
 void drawCallerRow(const RowContext& context, const CallerRecord& call, uint32_t shownCount);

@@ -2,8 +2,8 @@
 
 namespace mdr {
 
-void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
-             Attribute colour, CellString& cells) {
+std::span<Cell> fittedCells(const CellString& text, uint32_t width, char align, Attribute colour,
+                            CellString& cells) {
   uint8_t fill = ' ';
   if (align == 'Z' || align == 'z') {
     align = 'R';
@@ -34,7 +34,12 @@ void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char al
     *at++ = {cell.attribute == kContextColour ? colour : cell.attribute, cell.character};
   }
   for (size_t i = copied; i < room; ++i) *at++ = {colour, ' '};
-  out.putCells(std::span<Cell>(cells.data(), width), colour);
+  return std::span<Cell>(cells.data(), width);
+}
+
+void fitCell(OutputStreams& out, const CellString& text, uint32_t width, char align,
+             Attribute colour, CellString& cells) {
+  out.putCells(fittedCells(text, width, align, colour, cells), colour);
 }
 
 }  // namespace mdr

@@ -28,6 +28,9 @@ class PageFrame {
   // its top border and, with LABELS, the labels row and its rule. The table
   // width settles it, the same for every page of the run.
   int headerLines(bool withTable) const;
+  // Whether the pages have a title line: a table too narrow for it, or for
+  // the two names, leaves it out.
+  bool titleShown() const { return titleShown_; }
   void drawHeader(bool withTable);
   // The prompt line, without a line end; `shownCount` calls were drawn.
   void drawPrompt(FooterKind kind, uint32_t shownCount);

@@ -50,15 +50,22 @@ bool PageWriter::repainting() const {
   return context_.settings.fancy && page_.phase == PagePhase::kLater;
 }
 
-void PageWriter::openPage(bool withTable) {
-  OutputStreams& out = context_.out;
+int PageWriter::rowsOnPage(bool withTable) const {
   const Settings& settings = context_.settings;
   const int header = frame_.headerLines(withTable);
   // A page without its table is measured with the top border it leaves out,
   // so the empty bulletin is refused on the same heights as ever.
   const int measured = withTable ? header : header + PageFrame::kTopBorderLines;
-  int rows = settings.height - measured - kFooterLines - (settings.totals ? kTotalsLines : 0);
+  return settings.height - measured - kFooterLines - (settings.totals ? kTotalsLines : 0);
+}
+
+void PageWriter::openPage(bool withTable) {
+  OutputStreams& out = context_.out;
+  const Settings& settings = context_.settings;
+  const int header = frame_.headerLines(withTable);
+  const int rows = rowsOnPage(withTable);
   if (rows < 1) throw FatalError::heightTooSmall(settings.height);
+  ++pagesBegun_;
   if (repainting()) {
     out.repaintFromLine(header + 1);  // the line under the header
     out.drawAsciiOnly([&] { frame_.drawHeader(withTable); });

@@ -42,6 +42,13 @@ class PageWriter {
   // The one page of a day without calls, its closing 0x01 included.
   void drawEmptyBulletin();
 
+  // The caller rows a page has room for, with its table, or as the page of a
+  // day without calls is measured; below 1, drawing such a page is error -19.
+  int rowsOnPage(bool withTable) const;
+  // The pages begun so far.
+  uint32_t pagesBegun() const { return pagesBegun_; }
+  const PageFrame& frame() const { return frame_; }
+
  private:
   enum class Stage {
     kNoPage,  // between pages: the next call opens one
@@ -63,6 +70,7 @@ class PageWriter {
   PageState page_;
   Stage stage_ = Stage::kNoPage;
   int rowsLeft_ = 0;  // caller rows that still fit on the open page
+  uint32_t pagesBegun_ = 0;
 };
 
 }  // namespace mdr

@@ -104,6 +104,11 @@ TEST(PageWriter, PagesFillAndEnd) {
     std::string calls;
     for (const std::string& page : pages) calls += (calls.empty() ? "" : "|") + callsOn(page);
     EXPECT_EQ(calls, c.pages);
+    EXPECT_EQ(board.pages->pagesBegun(), pages.size());
+    if (pages.size() > 1) {
+      EXPECT_EQ(count(callsOn(pages[0]), " ") + 1,
+                static_cast<size_t>(board.pages->rowsOnPage(true)));
+    }
 
     const std::string repaint = "\x1B[" + std::to_string(c.labels ? 6 : 4) + ";1H";
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -142,6 +147,7 @@ TEST(PageWriter, NoCallShownGivesTheEmptyBulletin) {
   board.pages->finish();
   std::vector<std::string> pages = pagesOf(board.out->asciiText());
   ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(board.pages->pagesBegun(), 1u);
   EXPECT_NE(pages[0].find("No Callers Found!"), std::string::npos);
   EXPECT_NE(pages[0].find("Listing complete, 0 calls total.  Press [ENTER]."), std::string::npos);
   EXPECT_TRUE(pages[0].ends_with("\r\n"));
@@ -170,6 +176,8 @@ TEST(PageWriter, APageTooShortForItsHeaderARowAndTheFooterIsRefused) {
       s.totals = c.totals;
       s.labels = c.labels;
     });
+    // What a page has room for tells before any is drawn.
+    EXPECT_EQ(board.pages->rowsOnPage(!c.empty) < 1, c.refused);
     bool refused = false;
     try {
       if (c.empty) {

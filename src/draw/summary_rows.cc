@@ -9,9 +9,6 @@
 
 namespace mdr {
 
-namespace {
-
-// The figure the totals row shows under `letter`, or none for a blank cell.
 std::optional<ShortText> totalFigure(const TextStores& stores, const TotalsTable& totals,
                                      const PageState& page, const FieldLetter& letter) {
   switch (letter.total) {
@@ -26,6 +23,8 @@ std::optional<ShortText> totalFigure(const TextStores& stores, const TotalsTable
   }
   return std::nullopt;
 }
+
+namespace {
 
 // A column of the totals row: its text and the alignment it is fitted with.
 struct TotalCell {
@@ -48,9 +47,7 @@ TotalCell totalCell(const RowContext& context, const TotalsTable& totals, const 
     bool zeros = field.align == 'Z' || field.align == 'z';
     return {buffer, zeros ? 'R' : field.align};
   }
-  // A day's totals outgrow columns sized for one call, and a total cut to its
-  // column would show a wrong number.
-  if (figure->view().size() > field.width)
+  if (totalTooWide(figure->view(), field.width))
     buffer.assign(field.width, Cell{colour, '*'});
   else
     assignCells(buffer, figure->view(), colour);
