@@ -16,4 +16,11 @@ Date localDate() {
           static_cast<uint16_t>(local.tm_year + 1900)};
 }
 
+unsigned daysInMonth(unsigned month, unsigned year) {
+  static constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 }  // namespace mdr

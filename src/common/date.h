@@ -14,4 +14,8 @@ struct Date {
 // The machine's local date now.
 Date localDate();
 
+// The days of `month` (1..12) in `year`, in the Gregorian calendar; 0 for a
+// month that does not exist.
+unsigned daysInMonth(unsigned month, unsigned year);
+
 }  // namespace mdr
