@@ -1,12 +1,15 @@
 #include "check/board_check.h"
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 #include "check/bulletin_check.h"
 #include "check/config_check.h"
 #include "check/log_check.h"
 #include "check/open_error.h"
 #include "common/console.h"
+#include "common/field_letters.h"
 #include "config/command_line.h"
 #include "layout/column_layout.h"
 #include "select/call_filter.h"
@@ -53,7 +56,7 @@ class BoardCheck {
   bool readCommandLine();
   void checkConfiguredBoard();
   size_t openLogs(LogCheck& logs, const ConfigCheck& config);
-  void readCalls(LogCheck& logs, BulletinCheck& bulletin);
+  void readCalls(LogCheck& logs, BulletinCheck& bulletin, bool countsReadAgain);
   void checkBulletinPaths(const ConfigCheck& config);
 
   const CheckRequest& request_;
@@ -95,9 +98,22 @@ void BoardCheck::checkConfiguredBoard() {
   report_.configRead = read;
   // After an error the logs are those named so far, or mdr's default.
   fillDefaults(settings_);
-  LogCheck logs(settings_, stores_, request_.day, findings_);
+  // Where a shown column counts $CUSTOM texts, and only some calls are shown,
+  // the calls are read without them and the ones shown read again with them.
+  const bool customShown =
+      read && stores_.customBlockSeen &&
+      std::any_of(layout->fields().begin(), layout->fields().end(), [](const ColumnField& field) {
+        return isCustomTally(fieldLetter(field.letter).tally) &&
+               fieldLetter(field.letter).row == RowText::kTally;
+      });
+  const bool countsReadAgain = customShown && (settings_.callDate || settings_.callCount != 0);
+  LogCheck logs(settings_, stores_, request_.day, customShown && !countsReadAgain,
+                std::thread::hardware_concurrency() > 1);
   const size_t opened = openLogs(logs, config);
-  if (!read) return;
+  if (!read) {
+    logs.reportTo(findings_);
+    return;
+  }
 
   const uint16_t width = static_cast<uint16_t>(layout->totalWidth());
   BulletinCheck bulletin(settings_, *layout, stores_, width, config, findings_);
@@ -108,6 +124,7 @@ void BoardCheck::checkConfiguredBoard() {
   if (opened == 0) {
     // The run ends there, with a bulletin only with BLANKLOG.
     report_.pages = 0;
+    logs.reportTo(findings_);
     if (settings_.blankLog) {
       checkBulletinPaths(config);
       bulletin.drawEmptyBulletin();
@@ -115,7 +132,7 @@ void BoardCheck::checkConfiguredBoard() {
     }
     return;
   }
-  readCalls(logs, bulletin);
+  readCalls(logs, bulletin, countsReadAgain);
   checkBulletinPaths(config);
   bulletin.finish();
   report_.pages = bulletin.pages().pagesBegun();
@@ -164,24 +181,22 @@ size_t BoardCheck::openLogs(LogCheck& logs, const ConfigCheck& config) {
   return opened;
 }
 
-void BoardCheck::readCalls(LogCheck& logs, BulletinCheck& bulletin) {
+void BoardCheck::readCalls(LogCheck& logs, BulletinCheck& bulletin, bool countsReadAgain) {
   CallFilter filter(settings_, stores_.ignored, request_.day);
-  // With CALLCOUNT, the last qualifying calls wait here until the end shows
-  // which they are.
-  struct Waiting {
-    CallerRecord call;
-    uint64_t line;
-  };
-  std::vector<Waiting> last;
+  // The calls shown wait here until the end shows which they are, with
+  // CALLCOUNT, or until their $CUSTOM counts are read; otherwise they are
+  // shown as they come.
+  const bool wait = settings_.callCount != 0 || countsReadAgain;
+  std::vector<ShownCall> waiting;
   uint64_t read = 0;
   uint32_t qualifying = 0;  // as wide as mdr's count
-  uint64_t line = 0;
-  while (const CallerRecord* call = logs.nextCall(line)) {
+  CallPlace place;
+  while (const CallerRecord* call = logs.nextCall(place)) {
     ++read;
     const LeftOutBy leftOut = filter.firstFailed(*call);
     if (request_.listCalls)
       report_.calls.push_back({call->node,
-                               line,
+                               place.headerLine,
                                std::string(call->name.view()),
                                {call->day, call->month, call->year},
                                call->onHour,
@@ -189,17 +204,23 @@ void BoardCheck::readCalls(LogCheck& logs, BulletinCheck& bulletin) {
                                verdictOf(leftOut)});
     if (leftOut != LeftOutBy::kNothing) continue;
     ++qualifying;
-    if (settings_.callCount == 0)
-      bulletin.show(*call, settings_.logPaths[call->node - 1], line);
-    else if (last.size() < settings_.callCount)
-      last.push_back({*call, line});
+    if (!wait)
+      bulletin.show(*call, settings_.logPaths[call->node - 1], place.headerLine);
+    else if (settings_.callCount == 0 || waiting.size() < settings_.callCount)
+      waiting.push_back({*call, place});
     else
-      last[(qualifying - 1) % settings_.callCount] = {*call, line};
+      waiting[(qualifying - 1) % settings_.callCount] = {*call, place};
   }
+  logs.reportTo(findings_);
   const CallCountCut cut = cutToCallCount(settings_.callCount, qualifying);
-  for (uint32_t shown = 0; settings_.callCount != 0 && shown < cut.shown; ++shown) {
-    const Waiting& waiting = last[(cut.skipped + shown) % settings_.callCount];
-    bulletin.show(waiting.call, settings_.logPaths[waiting.call.node - 1], waiting.line);
+  if (wait) {
+    // In the order they were read: the ring of the last CALLCOUNT turned straight.
+    if (settings_.callCount != 0 && !waiting.empty())
+      std::rotate(waiting.begin(), waiting.begin() + cut.skipped % settings_.callCount,
+                  waiting.end());
+    if (countsReadAgain) logs.countCustomHits(waiting, files_);
+    for (const ShownCall& shown : waiting)
+      bulletin.show(shown.call, settings_.logPaths[shown.call.node - 1], shown.place.headerLine);
   }
   uint32_t passed = 0;
   for (CallReport& call : report_.calls)

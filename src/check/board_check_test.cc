@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "unit_support.h"
 
 namespace mdr {
@@ -10,8 +12,9 @@ namespace {
 // The system's own calls, with every call that could change a file counted.
 class WatchedFiles : public FileSystem {
  public:
-  int changes = 0;
-  int opens = 0;
+  // The logs of a board of several nodes are read in threads of their own.
+  std::atomic<int> changes = 0;
+  std::atomic<int> opens = 0;
 
   int open(const std::string& path, Access access, Handle& handle) override {
     ++opens;

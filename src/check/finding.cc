@@ -58,16 +58,29 @@ std::string_view codeName(FindingCode code) {
 }
 
 void Findings::add(Finding finding) {
-  finding.message = spelledOut(finding.message);
   severities_[static_cast<size_t>(finding.severity)] = true;
   auto key = std::make_pair(finding.path.value_or(""), finding.code);
   if (++counts_[key] > kListedPerFileAndCode) {
-    // The note of the unlisted ones takes the gravest of them.
-    auto [at, added] = severityOfUnlisted_.emplace(key, finding.severity);
-    if (!added) at->second = std::min(at->second, finding.severity);
+    unlisted(key, finding.severity);
     return;
   }
+  finding.message = spelledOut(finding.message);
   listed_.push_back(std::move(finding));
+}
+
+void Findings::unlisted(const std::pair<std::string, FindingCode>& key, Severity severity) {
+  // The note of the unlisted ones takes the gravest of them.
+  auto [at, added] = severityOfUnlisted_.emplace(key, severity);
+  if (!added) at->second = std::min(at->second, severity);
+}
+
+void Findings::absorb(const Findings& other) {
+  for (const Finding& finding : other.listed_) add(finding);
+  for (const auto& [key, severity] : other.severityOfUnlisted_) {
+    counts_[key] += other.counts_.at(key) - kListedPerFileAndCode;
+    unlisted(key, severity);
+    severities_[static_cast<size_t>(severity)] = true;
+  }
 }
 
 bool Findings::has(Severity severity) const {

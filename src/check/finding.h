@@ -60,6 +60,8 @@ class Findings {
   static constexpr size_t kListedPerFileAndCode = 50;
 
   void add(Finding finding);
+  // Takes in every finding of `other`, listed or counted.
+  void absorb(const Findings& other);
   bool has(Severity severity) const;
 
   // Grouped by file, in the order of `files` (those not named there after
@@ -68,6 +70,8 @@ class Findings {
   std::vector<Finding> inReportOrder(const std::vector<std::string>& files) const;
 
  private:
+  void unlisted(const std::pair<std::string, FindingCode>& key, Severity severity);
+
   std::vector<Finding> listed_;
   std::map<std::pair<std::string, FindingCode>, size_t> counts_;
   std::map<std::pair<std::string, FindingCode>, Severity> severityOfUnlisted_;
@@ -79,7 +83,10 @@ class Findings {
 std::string spelledOut(std::string_view text);
 // `text` as a finding quotes it, in double quotes.
 inline std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string result(1, '"');
+  result += text;
+  result += '"';
+  return result;
 }
 
 }  // namespace mdr

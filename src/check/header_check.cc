@@ -61,6 +61,10 @@ constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "A
 
 std::optional<std::string> dateNotRead(std::string_view line, const CallerRecord& taken,
                                        bool callBefore) {
+  // Nearly every header starts "DD-Mon-YY HH:MM": all of it is read.
+  if (hasStandardStart(line) && monthNumber(line.substr(3, 3)) != 0 && taken.day >= 1 &&
+      taken.day <= daysInMonth(taken.month, taken.year) && taken.onHour <= 23 && taken.onMin <= 59)
+    return std::nullopt;
   const PartsRead read = partsRead(line);
   std::vector<std::string> problems;
   const DecimalNumber day = scanDecimal(line, 0);
@@ -116,8 +120,11 @@ std::optional<std::string> dateNotRead(std::string_view line, const CallerRecord
 
 std::optional<std::string> nameOffset(std::string_view line, const HeaderMark& mark,
                                       const CallerRecord& taken) {
-  // The name as the SysOp reads the header: what follows its date and time.
   const size_t marker = std::min(mark.marker, line.size());
+  // After the usual "DD-Mon-YY HH:MM" and two blanks, the name is where mdr reads it.
+  if (hasStandardStart(line) && marker > 17 && line[15] == ' ' && line[16] == ' ')
+    return std::nullopt;
+  // The name as the SysOp reads the header: what follows its date and time.
   size_t dateEnd = 0, timeEnd = 0;
   wordAt(line, 0, &dateEnd);
   wordAt(line, dateEnd, &timeEnd);

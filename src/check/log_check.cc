@@ -1,18 +1,29 @@
 #include "check/log_check.h"
 
-#include <algorithm>
-#include <new>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "check/header_check.h"
+#include "check/line_counter.h"
 #include "check/report.h"
 #include "common/bytes.h"
-#include "draw/caller_row.h"
+#include "common/line_reader.h"
+#include "log/log_observer.h"
+#include "log/log_parser.h"
 #include "select/parser_options.h"
 
 namespace mdr {
 
 namespace {
+
+// Large blocks for the first reading, small ones for reading a few calls again.
+constexpr size_t kReadBlock = 256 * 1024;
+constexpr size_t kAgainBlock = 16 * 1024;
 
 // Where a call stands in time, as the merge orders calls.
 uint64_t timeKey(const CallerRecord& call) {
@@ -28,11 +39,28 @@ std::string when(uint64_t key) {
          timeString(static_cast<unsigned>(key >> 16 & 0xFFFF), static_cast<unsigned>(key & 0xFFFF));
 }
 
+bool isControlByte(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Whether `text` holds a byte below 0x20 or 0x7F; eight bytes at a time, as
+// it looks at many lines of a log.
 bool hasControlBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // A byte below 0x20 borrows into its high bit; so does 0x7F once turned to 0.
+    const uint64_t below = (word - 0x20 * kOnes) & ~word;
+    const uint64_t deleted = word ^ (0x7F * kOnes);
+    if (((below | ((deleted - kOnes) & ~deleted)) & kHighBits) != 0) break;
+  }
+  for (; i < text.size(); ++i)
+    if (isControlByte(text[i])) return true;
+  return false;
 }
 
 bool loggedOff(BodyLine kind) {
@@ -41,200 +69,356 @@ bool loggedOff(BodyLine kind) {
 
 }  // namespace
 
-struct LogCheck::Node {
-  Node(uint8_t number, std::string path) : number(number), path(std::move(path)) {}
-
-  uint8_t number;
-  std::string path;
-  LineCounter lines;
-  uint64_t longLineTold = 0;
-  bool headerBefore = false;  // what a part of a header not read keeps came from a call
-  // The call being read.
-  bool inCall = false;
-  uint64_t firstHeader = 0;
-  BodyLine lastKind = BodyLine::kNone;  // the last body line that passed a test
-  uint64_t lastKindLine = 0;
-  std::vector<std::pair<uint64_t, uint64_t>> reEntries;  // the "Re-Entering" and next header
-  // The call read and waiting in the node's slot.
-  uint64_t waitingHeader = 0;
-  // The call read before it, for the order of the log.
-  bool readBefore = false;
-  uint64_t previousKey = 0;
-  uint64_t previousLine = 0;
-};
-
-// mdr's parser, telling the check which node each call is read for.
-class LogCheck::Reader : public CallReader {
+// One node's log, read with mdr's parser, which tells it every line.
+class LogCheck::NodeWatch : public LogObserver {
  public:
-  Reader(LogCheck& check, const LogParser& parser) : check_(check), parser_(parser) {}
-  bool readCall(LineReader& log, CallerRecord& record) const override {
-    check_.callBegins(record.node);
-    bool read = parser_.readCall(log, record);
-    check_.callRead(read, record);
+  NodeWatch(uint8_t number, std::string path, const Settings& settings,
+            const ParserOptions& options, Date day)
+      : number_(number),
+        path_(std::move(path)),
+        ignoreQwk_(settings.ignoreQwk),
+        day_(day),
+        parser_(options, this) {}
+
+  // Reads the next call of `log` into `record`; false when there is none.
+  bool read(LineReader& log, CallerRecord& record, CallPlace& place) {
+    place.start = log.position();
+    place.carried = CarriedFields::of(record);
+    const bool read = parser_.readCall(log, record);
+    callRead(read, record);
+    place.headerLine = firstHeader_;
+    readTo_ = std::max(readTo_, log.position());
     return read;
   }
 
+  const std::string& path() const { return path_; }
+  uint64_t readTo() const { return readTo_; }
+  const Findings& findings() const { return findings_; }
+
+  void pieceRead(const LineReader& log, std::string_view line) override { counted(log, line); }
+  void headerTaken(std::string_view line, const HeaderMark& mark,
+                   const CallerRecord& record) override;
+  void bodyPieceRead(const LineReader& log, std::string_view line,
+                     const Classified& found) override;
+
  private:
-  LogCheck& check_;
-  const LogParser& parser_;
+  LineCounter::Piece counted(const LineReader& log, std::string_view line);
+  void callRead(bool delivered, const CallerRecord& record);
+  void callNotShown();
+  void controlBytes(uint64_t line, const std::string& what, std::string_view written,
+                    std::string_view shown);
+  void add(Severity severity, FindingCode code, uint64_t line, std::string message) {
+    findings_.add({severity, code, path_, line, std::move(message)});
+  }
+
+  const uint8_t number_;
+  const std::string path_;
+  const bool ignoreQwk_;
+  const Date day_;
+  LogParser parser_;
+  Findings findings_;
+  LineCounter lines_;
+  uint64_t readTo_ = 0;
+  uint64_t longLineTold_ = 0;
+  bool headerBefore_ = false;  // what a part of a header not read keeps came from a call
+  // The call being read.
+  bool inCall_ = false;
+  uint64_t firstHeader_ = 0;
+  BodyLine lastKind_ = BodyLine::kNone;  // the last body line that passed a test
+  uint64_t lastKindLine_ = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> reEntries_;  // "Re-Entering", next header
+  // The call read before it, for the order of the log.
+  bool readBefore_ = false;
+  uint64_t previousKey_ = 0;
+  uint64_t previousLine_ = 0;
 };
 
-LogCheck::LogCheck(const Settings& settings, const TextStores& stores, Date day, Findings& findings)
-    : settings_(settings),
-      day_(day),
-      findings_(findings),
-      parser_(parserOptionsFor(settings, stores), this),
-      reader_(std::make_unique<Reader>(*this, parser_)),
-      merge_(*reader_) {
-  for (size_t i = 0; i < settings.logPaths.size(); ++i)
-    nodes_.push_back(std::make_unique<Node>(static_cast<uint8_t>(i + 1), settings.logPaths[i]));
-}
-
-LogCheck::~LogCheck() = default;
-
-size_t LogCheck::open(FileSystem& files) {
-  return merge_.open(files, settings_.logPaths);
-}
-
-const CallerRecord* LogCheck::nextCall(uint64_t& headerLine) {
-  const CallerRecord* call = merge_.nextCall();
-  if (call != nullptr) headerLine = nodes_[call->node - 1]->waitingHeader;
-  return call;
-}
-
-void LogCheck::add(const Node& node, Severity severity, FindingCode code, uint64_t line,
-                   std::string message) {
-  findings_.add({severity, code, node.path, line, std::move(message)});
-}
-
-LineCounter::Piece LogCheck::counted(Node& node, const LineReader& log, std::string_view line) {
-  LineCounter::Piece piece = node.lines.count(log);
+LineCounter::Piece LogCheck::NodeWatch::counted(const LineReader& log, std::string_view line) {
+  const LineCounter::Piece piece = lines_.count(log);
   if (piece.again) return piece;
-  if (piece.continues && node.longLineTold != piece.line) {
-    node.longLineTold = piece.line;
-    add(node, Severity::kNote, FindingCode::kLongLine, piece.line,
+  if (piece.continues && longLineTold_ != piece.line) {
+    longLineTold_ = piece.line;
+    add(Severity::kNote, FindingCode::kLongLine, piece.line,
         "the line is longer than 254 bytes: mdr reads it in pieces of 254 bytes and tests each "
         "piece as a line of its own");
   }
   if (line.size() < log.lastPiece().size())
-    add(node, Severity::kNote, FindingCode::kControlBytes, piece.line,
+    add(Severity::kNote, FindingCode::kControlBytes, piece.line,
         "the line holds a NUL byte, where mdr's reading of the line ends: it reads only " +
             quoted(line.substr(0, 60)) + (line.size() > 60 ? "..." : ""));
   return piece;
 }
 
-void LogCheck::controlBytes(Node& node, uint64_t line, const std::string& what,
-                            std::string_view written, std::string_view shown) {
-  add(node, Severity::kNote, FindingCode::kControlBytes, line,
+void LogCheck::NodeWatch::controlBytes(uint64_t line, const std::string& what,
+                                       std::string_view written, std::string_view shown) {
+  add(Severity::kNote, FindingCode::kControlBytes, line,
       what + " " + quoted(written) +
           " holds control bytes, which the bulletin shows as \"?\": " + quoted(shown));
 }
 
-void LogCheck::pieceRead(const LineReader& log, std::string_view line) {
-  counted(*current_, log, line);
-}
-
-void LogCheck::headerTaken(std::string_view line, const HeaderMark& mark,
-                           const CallerRecord& record) {
-  Node& node = *current_;
-  const uint64_t at = node.lines.line();
-  if (node.inCall && node.lastKind == BodyLine::kReEntering) {
-    node.reEntries.emplace_back(node.lastKindLine, at);
+void LogCheck::NodeWatch::headerTaken(std::string_view line, const HeaderMark& mark,
+                                      const CallerRecord& record) {
+  const uint64_t at = lines_.line();
+  if (inCall_ && lastKind_ == BodyLine::kReEntering) {
+    reEntries_.emplace_back(lastKindLine_, at);
   } else {
-    if (node.inCall) callNotShown(node);
-    node.inCall = true;
-    node.firstHeader = at;
-    node.reEntries.clear();
+    if (inCall_) callNotShown();
+    inCall_ = true;
+    firstHeader_ = at;
+    reEntries_.clear();
   }
-  node.lastKind = BodyLine::kNone;
-  if (std::optional<std::string> problem = dateNotRead(line, record, node.headerBefore))
-    add(node, Severity::kWarning, FindingCode::kDateNotRead, at, std::move(*problem));
+  lastKind_ = BodyLine::kNone;
+  if (std::optional<std::string> problem = dateNotRead(line, record, headerBefore_))
+    add(Severity::kWarning, FindingCode::kDateNotRead, at, std::move(*problem));
   if (std::optional<std::string> problem = nameOffset(line, mark, record))
-    add(node, Severity::kWarning, FindingCode::kNameOffset, at, std::move(*problem));
-  std::string_view written = headerName(line, mark);
-  if (hasControlBytes(written))
-    controlBytes(node, at, "the caller's name", written, record.name.view());
-  node.headerBefore = true;
+    add(Severity::kWarning, FindingCode::kNameOffset, at, std::move(*problem));
+  if (hasControlBytes(withoutLineEnd(line))) {
+    std::string_view written = headerName(line, mark);
+    if (hasControlBytes(written))
+      controlBytes(at, "the caller's name", written, record.name.view());
+  }
+  headerBefore_ = true;
 }
 
-void LogCheck::bodyPieceRead(const LineReader& log, std::string_view line,
-                             const Classified& found) {
-  Node& node = *current_;
-  const LineCounter::Piece piece = counted(node, log, line);
+void LogCheck::NodeWatch::bodyPieceRead(const LineReader& log, std::string_view line,
+                                        const Classified& found) {
+  const LineCounter::Piece piece = counted(log, line);
   if (found.kind == BodyLine::kNone) return;
-  node.lastKind = found.kind;
-  node.lastKindLine = piece.line;
+  lastKind_ = found.kind;
+  lastKindLine_ = piece.line;
+  const bool givesText = found.kind == BodyLine::kAlias || found.kind == BodyLine::kDownload ||
+                         found.kind == BodyLine::kUpload;
+  if (!givesText || !hasControlBytes(withoutLineEnd(line))) return;
   if (found.kind == BodyLine::kAlias) {
     std::string_view alias = aliasText(line, found.position);
     if (!hasControlBytes(alias)) return;
     FieldText<80> shown;
     shown.assignShown(alias);
-    controlBytes(node, piece.line, "the alias", alias, shown.view());
-  } else if (found.kind == BodyLine::kDownload || found.kind == BodyLine::kUpload) {
-    std::optional<std::string_view> file =
-        transferFileName(line, found.position, settings_.ignoreQwk);
+    controlBytes(piece.line, "the alias", alias, shown.view());
+  } else {
+    std::optional<std::string_view> file = transferFileName(line, found.position, ignoreQwk_);
     if (!file || !hasControlBytes(*file)) return;
     FieldText<13> shown;
     shown.assignShown(*file);
-    controlBytes(node, piece.line, "the file name", *file, shown.view());
+    controlBytes(piece.line, "the file name", *file, shown.view());
   }
 }
 
-void LogCheck::callBegins(uint8_t node) {
-  current_ = nodes_[node - 1].get();
-}
-
-void LogCheck::callNotShown(Node& node) {
-  if (node.lastKind == BodyLine::kReEntering) {
-    add(node, Severity::kNote, FindingCode::kReEntered, node.lastKindLine,
+void LogCheck::NodeWatch::callNotShown() {
+  if (lastKind_ == BodyLine::kReEntering) {
+    add(Severity::kNote, FindingCode::kReEntered, lastKindLine_,
         "the caller re-enters the board here, and the log ends before the next header: mdr shows "
         "this call once the board has written the rest of it");
   } else {
-    add(node, Severity::kWarning, FindingCode::kNoLogoff, node.firstHeader,
+    add(Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
         "this call has no name and no logoff line: mdr does not show it");
   }
 }
 
-void LogCheck::callRead(bool delivered, const CallerRecord& record) {
-  Node& node = *current_;
+void LogCheck::NodeWatch::callRead(bool delivered, const CallerRecord& record) {
   if (!delivered) {
-    if (node.inCall) callNotShown(node);
-    node.inCall = false;
+    if (inCall_) callNotShown();
+    inCall_ = false;
     return;
   }
-  node.inCall = false;
+  inCall_ = false;
   auto name = [&] { return quoted(record.name.view()); };
-  if (node.lastKind == BodyLine::kHeader) {
-    add(node, Severity::kWarning, FindingCode::kNoLogoff, node.firstHeader,
-        "the call of " + name() + " has no logoff line: line " + std::to_string(node.lastKindLine) +
+  if (lastKind_ == BodyLine::kHeader) {
+    add(Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
+        "the call of " + name() + " has no logoff line: line " + std::to_string(lastKindLine_) +
             ", which holds \"online at\" or \"online from\", ends it as the next call's header, "
             "as a node that went down in mid-call leaves its log; mdr shows the call without a "
             "logoff time and with 0:00 online");
-  } else if (!loggedOff(node.lastKind)) {
+  } else if (!loggedOff(lastKind_)) {
     const bool today =
         record.day == day_.day && record.month == day_.month && record.year == day_.year;
-    add(node, today ? Severity::kNote : Severity::kWarning, FindingCode::kNoLogoff,
-        node.firstHeader,
+    add(today ? Severity::kNote : Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
         "the log ends inside the call of " + name() +
             ", which has no logoff line: mdr shows it without a logoff time and with 0:00 online" +
             (today ? "; if the caller is still online, the next run shows the call whole" : ""));
   }
-  for (const auto& [reEntering, header] : node.reEntries)
-    add(node, Severity::kNote, FindingCode::kReEntered, reEntering,
+  for (const auto& [reEntering, header] : reEntries_)
+    add(Severity::kNote, FindingCode::kReEntered, reEntering,
         "the caller re-enters the board here, and the call goes on at the header on line " +
             std::to_string(header) +
             ": mdr shows one call, with the name and time of its last header (" + name() +
             ") and what every part of it logged");
   const uint64_t key = timeKey(record);
-  if (node.readBefore && key < node.previousKey)
-    add(node, Severity::kWarning, FindingCode::kOutOfOrder, node.firstHeader,
+  if (readBefore_ && key < previousKey_)
+    add(Severity::kWarning, FindingCode::kOutOfOrder, firstHeader_,
         "this call (" + when(key) + ") is earlier than the call before it in this log (" +
-            when(node.previousKey) + ", line " + std::to_string(node.previousLine) +
+            when(previousKey_) + ", line " + std::to_string(previousLine_) +
             "): mdr keeps each log's own order, so it comes after that call in the bulletin");
-  node.readBefore = true;
-  node.previousKey = key;
-  node.previousLine = node.firstHeader;
-  node.waitingHeader = node.firstHeader;
+  readBefore_ = true;
+  previousKey_ = key;
+  previousLine_ = firstHeader_;
+}
+
+// Reads one node's log in a thread of its own, a few batches of calls ahead
+// of the merge that takes them.
+class LogCheck::Feed {
+ public:
+  Feed(NodeWatch& watch, FileSystem& files, uint8_t node)
+      : watch_(watch), files_(files), node_(node), thread_([this] { run(); }) {}
+  ~Feed() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  Feed(const Feed&) = delete;
+  Feed& operator=(const Feed&) = delete;
+
+  // The next call of the log into `record`; false when there is none.
+  bool take(CallerRecord& record, CallPlace& place) {
+    if (next_ == current_.size()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
+      if (ready_.empty()) {
+        if (failure_) std::rethrow_exception(failure_);
+        return false;
+      }
+      current_ = std::move(ready_.front());
+      ready_.pop_front();
+      next_ = 0;
+      changed_.notify_all();
+    }
+    record = current_[next_].record;
+    place = current_[next_].place;
+    ++next_;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kBatch = 64;
+  static constexpr size_t kBatchesAhead = 4;
+
+  struct Item {
+    CallerRecord record;
+    CallPlace place;
+  };
+
+  void run() {
+    try {
+      LineReader log(kReadBlock);
+      CallerRecord slot = startOfRunRecord(node_);
+      std::vector<Item> batch;
+      // A log that no longer opens has no calls here either.
+      bool more = log.open(files_, watch_.path());
+      while (more) {
+        CallPlace place;
+        more = watch_.read(log, slot, place);
+        if (more) batch.push_back({slot, place});
+        if (batch.size() < kBatch && more) continue;
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return ready_.size() < kBatchesAhead || stopping_; });
+        if (stopping_) return;
+        if (!batch.empty()) ready_.push_back(std::move(batch));
+        batch.clear();
+        changed_.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+  NodeWatch& watch_;
+  FileSystem& files_;
+  const uint8_t node_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<Item>> ready_;
+  bool ended_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::vector<Item> current_;  // the batch being taken from
+  size_t next_ = 0;
+  std::thread thread_;  // last: it starts once everything above is ready
+};
+
+// What the merge reads each node's calls with: from the node's feed, or from
+// the merge's own reader of the log.
+class LogCheck::Reader : public CallReader {
+ public:
+  explicit Reader(LogCheck& check) : check_(check) {}
+  bool readCall(LineReader& log, CallerRecord& record) const override {
+    const size_t node = record.node - 1;
+    CallPlace& place = check_.waiting_[node];
+    if (check_.feeds_[node]) return check_.feeds_[node]->take(record, place);
+    return check_.nodes_[node]->read(log, record, place);
+  }
+
+ private:
+  LogCheck& check_;
+};
+
+LogCheck::LogCheck(const Settings& settings, const TextStores& stores, Date day,
+                   bool countCustomHits, bool threads)
+    : settings_(settings),
+      stores_(stores),
+      threads_(threads),
+      reader_(std::make_unique<Reader>(*this)),
+      merge_(*reader_) {
+  ParserOptions options = parserOptionsFor(settings, stores);
+  if (!countCustomHits) options.customSearches.reset();
+  for (size_t i = 0; i < settings.logPaths.size(); ++i)
+    nodes_.push_back(std::make_unique<NodeWatch>(static_cast<uint8_t>(i + 1), settings.logPaths[i],
+                                                 settings, options, day));
+  feeds_.resize(nodes_.size());
+  waiting_.resize(nodes_.size());
+}
+
+LogCheck::~LogCheck() = default;
+
+size_t LogCheck::open(FileSystem& files) {
+  const size_t opened = merge_.open(files, settings_.logPaths);
+  // One log is read straight through: a thread would only wait for the merge.
+  if (threads_ && opened > 1)
+    for (size_t i = 0; i < nodes_.size(); ++i)
+      if (merge_.openError(i) == 0)
+        feeds_[i] = std::make_unique<Feed>(*nodes_[i], files, static_cast<uint8_t>(i + 1));
+  return opened;
+}
+
+const CallerRecord* LogCheck::nextCall(CallPlace& place) {
+  const CallerRecord* call = merge_.nextCall();
+  if (call != nullptr) place = waiting_[call->node - 1];
+  return call;
+}
+
+void LogCheck::reportTo(Findings& findings) {
+  feeds_.clear();  // every thread has ended
+  for (const auto& node : nodes_) findings.absorb(node->findings());
+}
+
+void LogCheck::countCustomHits(std::vector<ShownCall>& calls, FileSystem& files) const {
+  const LogParser parser(parserOptionsFor(settings_, stores_));
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    LineReader log(kAgainBlock);
+    bool opened = false;
+    // A log's calls stand in its own order, so each is read on from the one before.
+    for (ShownCall& shown : calls) {
+      if (shown.call.node != i + 1) continue;
+      if (!opened) {
+        if (!log.open(files, nodes_[i]->path())) break;
+        log.limitTo(nodes_[i]->readTo());
+        opened = true;
+      }
+      std::string_view line;
+      while (log.position() < shown.place.start && log.next(line)) {
+      }
+      if (log.position() != shown.place.start && !log.rewind(shown.place.start)) continue;
+      CallerRecord slot = startOfRunRecord(shown.call.node);
+      shown.place.carried.restore(slot);
+      if (parser.readCall(log, slot)) shown.call.customHits = slot.customHits;
+    }
+  }
 }
 
 }  // namespace mdr

@@ -1,7 +1,9 @@
-// Reads the board's logs as mdr does, one call after another in the merge's
-// order, and follows each call through its log: the line of its header, how
-// it ended, where it re-entered, and every line that mdr reads otherwise than
-// the SysOp may think.
+// Reads the board's logs as mdr does, with mdr's parser and merge, and
+// follows each call through its log: the line of its header, how it ended,
+// where it re-entered, and every line that mdr reads otherwise than the
+// SysOp may think. The logs of a board of several nodes are each read in a
+// thread of their own, ahead of the merge; each call comes out exactly as it
+// would from reading them one after another.
 #pragma once
 
 #include <cstdint>
@@ -10,60 +12,67 @@
 #include <vector>
 
 #include "check/finding.h"
-#include "check/line_counter.h"
+#include "common/caller_record.h"
 #include "common/date.h"
 #include "common/file_system.h"
 #include "common/settings.h"
 #include "config/text_stores.h"
-#include "log/log_observer.h"
-#include "log/log_parser.h"
 #include "log/node_merge.h"
 
 namespace mdr {
 
-class LogCheck : public LogObserver {
+// Where a call stands in its log: its first header, and enough to read it again.
+struct CallPlace {
+  uint64_t headerLine = 0;
+  uint64_t start = 0;     // where the search for its header began
+  CarriedFields carried;  // what it took over from the call before it
+};
+
+// A call that mdr shows, as it was read, and where it stands.
+struct ShownCall {
+  CallerRecord call;
+  CallPlace place;
+};
+
+class LogCheck {
  public:
-  // `day` is the day taken as today.
-  LogCheck(const Settings& settings, const TextStores& stores, Date day, Findings& findings);
-  ~LogCheck() override;
+  // `day` is the day taken as today. Without `countCustomHits` the calls are
+  // read without the $CUSTOM search texts, which is quicker where their
+  // counts are not shown. With `threads`, a board of several logs has each
+  // read in a thread of its own.
+  LogCheck(const Settings& settings, const TextStores& stores, Date day, bool countCustomHits,
+           bool threads);
+  ~LogCheck();
+  LogCheck(const LogCheck&) = delete;
+  LogCheck& operator=(const LogCheck&) = delete;
 
   // Opens the logs of settings.logPaths as mdr does; returns how many opened.
   size_t open(FileSystem& files);
   // Why the log of `node` (from 0) did not open, or 0.
   int openError(size_t node) const { return merge_.openError(node); }
 
-  // The next call in mdr's order, or nullptr after the last; `headerLine`
-  // gets the line of the call's (first) header in its log.
-  const CallerRecord* nextCall(uint64_t& headerLine);
+  // The next call in mdr's order, or nullptr after the last.
+  const CallerRecord* nextCall(CallPlace& place);
 
-  // LogObserver
-  void pieceRead(const LineReader& log, std::string_view line) override;
-  void headerTaken(std::string_view line, const HeaderMark& mark,
-                   const CallerRecord& record) override;
-  void bodyPieceRead(const LineReader& log, std::string_view line,
-                     const Classified& found) override;
+  // After the last call: what was found in the logs.
+  void reportTo(Findings& findings);
+
+  // Reads `calls` again, each from its place, with the $CUSTOM search texts,
+  // and takes the counts they give: for calls read without them. Each log is
+  // read only up to where the first reading ended.
+  void countCustomHits(std::vector<ShownCall>& calls, FileSystem& files) const;
 
  private:
+  class NodeWatch;
+  class Feed;
   class Reader;
-  struct Node;
-
-  // Told by the reader around each call it reads for `node` (from 1).
-  void callBegins(uint8_t node);
-  void callRead(bool delivered, const CallerRecord& record);
-
-  LineCounter::Piece counted(Node& node, const LineReader& log, std::string_view line);
-  void callNotShown(Node& node);
-  void controlBytes(Node& node, uint64_t line, const std::string& what, std::string_view written,
-                    std::string_view shown);
-  void add(const Node& node, Severity severity, FindingCode code, uint64_t line,
-           std::string message);
 
   const Settings& settings_;
-  Date day_;
-  Findings& findings_;
-  std::vector<std::unique_ptr<Node>> nodes_;
-  Node* current_ = nullptr;
-  LogParser parser_;
+  const TextStores& stores_;
+  bool threads_;
+  std::vector<std::unique_ptr<NodeWatch>> nodes_;
+  std::vector<std::unique_ptr<Feed>> feeds_;  // none for a log read in the merge's thread
+  std::vector<CallPlace> waiting_;            // the place of each node's call in the merge
   std::unique_ptr<Reader> reader_;
   NodeMerge merge_;
 };

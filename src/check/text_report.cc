@@ -13,7 +13,10 @@ std::string plural(uint64_t count, const char* one, const char* many) {
 // The path, as the user gave it, and the place in it.
 void printPlace(Console& console, const std::string& path, uint64_t line) {
   console.printUserText(path);
-  console.print(":" + std::to_string(line) + ": ");
+  std::string place(1, ':');
+  place += std::to_string(line);
+  place += ": ";
+  console.print(place);
 }
 
 }  // namespace

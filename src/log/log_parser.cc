@@ -35,7 +35,8 @@ uint16_t yearOf(uint32_t number) {
   return static_cast<uint16_t>(number <= 50 ? number + 2000 : number + 1900);
 }
 
-// 1..12 for the months' names, exactly as written; 0 for anything else.
+}  // namespace
+
 unsigned monthNumber(std::string_view name) {
   static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
   if (name.size() != 3) return 0;
@@ -44,8 +45,6 @@ unsigned monthNumber(std::string_view name) {
       return i + 1;
   return 0;
 }
-
-}  // namespace
 
 namespace {
 
@@ -56,9 +55,8 @@ unsigned twoDigits(const char* at) {
   return static_cast<unsigned>((at[0] - '0') * 10 + at[1] - '0');
 }
 
-// Whether the line starts as nearly every log line does, "DD-Mon-YY HH:MM"
-// and a byte that is not a digit. For such a line the formatted scans below
-// read exactly these digits, so they can be taken as they stand.
+}  // namespace
+
 bool hasStandardStart(std::string_view line) {
   return line.size() >= 16 && isDigit(line[0]) && isDigit(line[1]) && line[2] == '-' &&
          !isScanSpace(line[3]) && !isScanSpace(line[4]) && !isScanSpace(line[5]) &&
@@ -66,8 +64,6 @@ bool hasStandardStart(std::string_view line) {
          isDigit(line[10]) && isDigit(line[11]) && line[12] == ':' && isDigit(line[13]) &&
          isDigit(line[14]) && !isDigit(line[15]);
 }
-
-}  // namespace
 
 void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute) {
   if (hasStandardStart(line)) {

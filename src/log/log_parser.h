@@ -62,6 +62,15 @@ class LogParser : public CallReader {
   LogObserver* observer_;
 };
 
+// 1..12 for the months' names, exactly as written ("Jan" to "Dec"); 0 for
+// anything else.
+unsigned monthNumber(std::string_view name);
+
+// Whether the line starts as nearly every log line does, "DD-Mon-YY HH:MM"
+// and a byte that is not a digit. For such a line the formatted scans below
+// read exactly these digits, so they can be taken as they stand.
+bool hasStandardStart(std::string_view line);
+
 // Reads "hour:minute" from the line's second word, as a formatted scan of
 // "%*s %u:%u" would; each number that is not there leaves its field unchanged.
 void scanTimeWord(std::string_view line, uint16_t& hour, uint16_t& minute);
