@@ -3,8 +3,9 @@
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
 
-install(TARGETS mdr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS mdr mdrcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 mdr_install_man_page(${PROJECT_SOURCE_DIR}/docs/mdr.1)
+mdr_install_man_page(${PROJECT_SOURCE_DIR}/docs/mdrcheck.1)
 if(TARGET mdrview)
   install(TARGETS mdrview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   mdr_install_man_page(${PROJECT_SOURCE_DIR}/docs/mdrview.1)
@@ -32,7 +33,12 @@ a plain code page 437 file, cut into pages that fit the callers' screens.
 
 Everything about the table is set in one configuration file. The SysOp runs
 it from the board's logoff event or from cron; it never writes the logs, and
-it replaces a bulletin only when the run has succeeded.")
+it replaces a bulletin only when the run has succeeded.
+
+mdrcheck reads what mdr would read, writes nothing, and tells the SysOp what
+mdr will do with the board and why: the errors it would stop on, with file,
+line and key, and what in the configuration and the logs is not read as it
+looks.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
