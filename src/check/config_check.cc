@@ -306,7 +306,8 @@ void ConfigCheck::reportSettings(const ColumnLayout& layout, uint16_t tableWidth
             std::string(key) + " is empty: the title line reads " + quoted(title));
     }
   } else if (!settings_.bbsName.empty() || !settings_.sysopName.empty()) {
-    add(Severity::kNote, FindingCode::kTitleNotShown, lineOfKey("BBSNAME"),
+    add(Severity::kNote, FindingCode::kTitleNotShown,
+        lineOfKey(settings_.bbsName.empty() ? "SYSOPNAME" : "BBSNAME"),
         "the pages have no title line, so BBSNAME and SYSOPNAME are not shown: a table " +
             std::to_string(tableWidth) + " characters wide is too narrow for it");
   }

@@ -72,13 +72,8 @@ bool loggedOff(BodyLine kind) {
 // One node's log, read with mdr's parser, which tells it every line.
 class LogCheck::NodeWatch : public LogObserver {
  public:
-  NodeWatch(uint8_t number, std::string path, const Settings& settings,
-            const ParserOptions& options, Date day)
-      : number_(number),
-        path_(std::move(path)),
-        ignoreQwk_(settings.ignoreQwk),
-        day_(day),
-        parser_(options, this) {}
+  NodeWatch(std::string path, const Settings& settings, const ParserOptions& options, Date day)
+      : path_(std::move(path)), ignoreQwk_(settings.ignoreQwk), day_(day), parser_(options, this) {}
 
   // Reads the next call of `log` into `record`; false when there is none.
   bool read(LineReader& log, CallerRecord& record, CallPlace& place) {
@@ -111,7 +106,6 @@ class LogCheck::NodeWatch : public LogObserver {
     findings_.add({severity, code, path_, line, std::move(message)});
   }
 
-  const uint8_t number_;
   const std::string path_;
   const bool ignoreQwk_;
   const Date day_;
@@ -368,8 +362,7 @@ LogCheck::LogCheck(const Settings& settings, const TextStores& stores, Date day,
   ParserOptions options = parserOptionsFor(settings, stores);
   if (!countCustomHits) options.customSearches.reset();
   for (size_t i = 0; i < settings.logPaths.size(); ++i)
-    nodes_.push_back(std::make_unique<NodeWatch>(static_cast<uint8_t>(i + 1), settings.logPaths[i],
-                                                 settings, options, day));
+    nodes_.push_back(std::make_unique<NodeWatch>(settings.logPaths[i], settings, options, day));
   feeds_.resize(nodes_.size());
   waiting_.resize(nodes_.size());
 }

@@ -386,7 +386,7 @@ std::vector<Case> cases() {
        "the alias \"Tab\\x09bed\" holds control bytes"},
       {"NulByte",
        kBase,
-       std::string("22-Dec-26 09:05  Ada\0 online at 2400 baud\r\n", 46) + kOneCall,
+       std::string("22-Dec-26 09:05  Ada\0 online at 2400 baud\r\n", 43) + kOneCall,
        {},
        "control-bytes",
        "note",
