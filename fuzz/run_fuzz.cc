@@ -5,7 +5,10 @@
 // and escape sequences, pages no longer than HEIGHT and full but for the last,
 // lines as wide as the table, nothing left behind by a failed run. The same
 // input is then run once more with the output pass reading the logs from the
-// top, and must leave exactly the same files and messages.
+// top, and must leave exactly the same files and messages. mdrcheck reads the
+// same input first: it must change no file, say that mdr stops exactly when
+// mdr does, count the pages mdr draws, and write its JSON in UTF-8.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "check/board_check.h"
+#include "check/json_report.h"
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/line_reader.h"
@@ -222,6 +227,15 @@ std::set<std::string> populate(const std::vector<std::string_view>& parts, uint8
   return inputs;
 }
 
+// Every file of the scratch directory with its bytes.
+std::map<std::string, std::string> scratchFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(mdr::fuzz::scratch().path()))
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? test_support::readFile(entry.path()) : std::string();
+  return files;
+}
+
 struct Outcome {
   int status = 0;
   std::string output;
@@ -241,9 +255,7 @@ Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromT
     outcome.status = mdr::runMdr(parameters, environment);
   }
   outcome.output = console.text();
-  for (const auto& entry : fs::directory_iterator(mdr::fuzz::scratch().path()))
-    outcome.files[entry.path().filename().string()] =
-        entry.is_regular_file() ? test_support::readFile(entry.path()) : std::string();
+  outcome.files = scratchFiles();
   return outcome;
 }
 
@@ -289,6 +301,37 @@ void checkOutcome(const Outcome& outcome, const Expected& expected,
   std::optional<std::string> ascii;
   if (settings.asciiEnabled) ascii = fileOf(outcome, settings.asciiPath);
   checkBulletins(expected, config, ansi, ascii);
+}
+
+mdr::CheckReport checkBoard(const std::vector<std::string>& parameters) {
+  const std::map<std::string, std::string> before = scratchFiles();
+  mdr::NativeFileSystem files;
+  mdr::CheckReport report;
+  {
+    test_support::InDirectory inside(mdr::fuzz::scratch().path());
+    report = mdr::checkBoard({parameters, "", kToday, true}, files);
+  }
+  if (scratchFiles() != before) fail("mdrcheck changed a file");
+  if (!mdr::isUtf8(mdr::jsonReport(report))) fail("mdrcheck's JSON is not UTF-8");
+  return report;
+}
+
+// What mdrcheck said of a board against what mdr then did with it.
+void checkAgreement(const mdr::CheckReport& report, const Outcome& outcome,
+                    const Expected& expected, std::string_view config) {
+  if ((report.errors > 0) != (outcome.status != 0))
+    fail(outcome.status != 0 ? "mdr stopped where mdrcheck found no error"
+                             : "mdrcheck found an error where mdr succeeded");
+  // A 0x01 in the SysOp's own texts ends no page.
+  if (outcome.status != 0 || !expected.settings.asciiEnabled ||
+      config.find('\x01') != std::string_view::npos)
+    return;
+  std::optional<std::string> ascii = fileOf(outcome, expected.settings.asciiPath);
+  if (!ascii) return;
+  const size_t pages = static_cast<size_t>(std::count(ascii->begin(), ascii->end(), '\x01'));
+  if (report.pages.value_or(0) != pages)
+    fail("mdrcheck counts " + std::to_string(report.pages.value_or(0)) + " pages, mdr drew " +
+         std::to_string(pages));
 }
 
 }  // namespace
@@ -339,8 +382,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test_support::InDirectory inside(mdr::fuzz::scratch().path());
     expected = readExpected(parameters);
   }
+  const mdr::CheckReport report = checkBoard(parameters);
   const Outcome outcome = runOnce(parameters, false);
   checkOutcome(outcome, expected, inputs, config);
+  checkAgreement(report, outcome, expected, config);
   // Reading the logs from the top in the output pass gives the same run.
   populate(parts, flags);
   const Outcome fromTheTop = runOnce(parameters, true);

@@ -7,8 +7,6 @@
 
 namespace mdr {
 
-namespace {
-
 bool isUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
@@ -32,6 +30,8 @@ bool isUtf8(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 // `utf8` quoted and escaped.
 std::string quotedJson(std::string_view utf8) {
