@@ -37,6 +37,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "\n==LOG==\n";
 constexpr size_t kMaxLogs = 16;
+// Every run may keep as many threads busy as it would use on a large machine.
+constexpr mdr::Concurrency kConcurrency{4};
 
 // Option bits of the first byte.
 constexpr uint8_t kOutputsOnCommandLine = 0x01;  // else the configuration names them
@@ -299,8 +301,7 @@ struct Outcome {
 Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromTheTop) {
   Outcome outcome;
   mdr::CapturedOutput console;
-  mdr::RunEnvironment environment{console, kToday, ""};
-  environment.outputPassFromTheTop = outputPassFromTheTop;
+  mdr::RunEnvironment environment{console, kToday, "", {kConcurrency, outputPassFromTheTop}};
   {
     InScratchDirectory inside;
     outcome.status = mdr::runMdr(parameters, environment);

@@ -2,8 +2,8 @@
 
 namespace mdr {
 
-BackgroundWriter::BackgroundWriter() {
-  if (std::thread::hardware_concurrency() > 1) thread_ = std::thread([this] { work(); });
+BackgroundWriter::BackgroundWriter(Concurrency concurrency) {
+  if (concurrency.threaded()) thread_ = std::thread([this] { work(); });
 }
 
 void BackgroundWriter::throwFailure() {

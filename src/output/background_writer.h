@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/concurrency.h"
 #include "output/bulletin_file.h"
 #include "output/byte_buffer.h"
 
@@ -17,8 +18,8 @@ namespace mdr {
 
 class BackgroundWriter {
  public:
-  // On a machine of one core there is no thread: write() writes at once.
-  BackgroundWriter();
+  // In one thread there is no writer thread: write() writes at once.
+  explicit BackgroundWriter(Concurrency concurrency);
   ~BackgroundWriter() { cancel(); }
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;

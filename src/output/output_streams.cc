@@ -31,8 +31,8 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
   stream.buffer.push('\x05');
 }
 
-void OutputStreams::open(Console& console) {
-  writer_ = std::make_unique<BackgroundWriter>();
+void OutputStreams::open(Console& console, Concurrency concurrency) {
+  writer_ = std::make_unique<BackgroundWriter>(concurrency);
   if (ansi_.enabled)
     openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console);
   if (ascii_.enabled)

@@ -2,8 +2,8 @@
 
 namespace mdr {
 
-CallFeed::CallFeed(std::function<const CallerRecord*()> next)
-    : source_(std::move(next)), threaded_(std::thread::hardware_concurrency() > 1) {
+CallFeed::CallFeed(std::function<const CallerRecord*()> next, Concurrency concurrency)
+    : source_(std::move(next)), threaded_(concurrency.threaded()) {
   if (threaded_) thread_ = std::thread([this] { produce(); });
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/caller_record.h"
+#include "common/concurrency.h"
 
 namespace mdr {
 
@@ -21,8 +22,8 @@ class CallFeed {
  public:
   // `next` gives the next call to draw, or nullptr at the end; it runs in the
   // feed's thread, and nothing else may touch what it reads while the feed
-  // lives. On a machine of one core there is no thread: next() asks `next`.
-  explicit CallFeed(std::function<const CallerRecord*()> next);
+  // lives. In one thread there is no feed thread: next() asks `next`.
+  CallFeed(std::function<const CallerRecord*()> next, Concurrency concurrency);
   ~CallFeed();
   CallFeed(const CallFeed&) = delete;
   CallFeed& operator=(const CallFeed&) = delete;

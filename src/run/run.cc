@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <thread>
 
 #include "common/fatal.h"
 #include "common/line_reader.h"
@@ -35,9 +34,8 @@ constexpr size_t kConfigBlock = 5120;
 // counting pass: reading is nearly all of that pass and the merge little, so
 // a few are enough. (The output pass has three threads busy already, and
 // drawing, not reading, is what it waits for.)
-unsigned readAheadThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
-  return cores < 2 ? 0 : std::min(cores, 4u);
+unsigned readAheadThreads(Concurrency concurrency) {
+  return concurrency.threaded() ? std::min(concurrency.threads, 4u) : 0;
 }
 
 class Run {
@@ -141,8 +139,9 @@ void Run::runToEnd() {
     for (size_t k = 0; k < 26; ++k) (*options.customSearches)[k] = stores_.custom[k].search;
   }
   LogParser outputParser(options);
-  NodeMerge merge(environment_.outputPassFromTheTop ? static_cast<const CallReader&>(outputParser)
-                                                    : skimmer);
+  NodeMerge merge(environment_.method.outputPassFromTheTop
+                      ? static_cast<const CallReader&>(outputParser)
+                      : skimmer);
   size_t opened;
   try {
     opened = merge.open(logs);
@@ -151,7 +150,7 @@ void Run::runToEnd() {
   }
   if (opened == 0) {
     if (settings_.blankLog) {
-      outputs_->open(console_);
+      outputs_->open(console_, environment_.method.concurrency);
       frame.drawEmptyBulletin(page_);
     } else {
       outputs_.reset();
@@ -161,7 +160,7 @@ void Run::runToEnd() {
   }
 
   OutputStart start = countingPass(merge, outputParser);
-  outputs_->open(console_);
+  outputs_->open(console_, environment_.method.concurrency);
   outputPass(start, merge, frame, rows);
   finish("\nSuccessful completion.\n");
 }
@@ -170,8 +169,8 @@ void Run::runToEnd() {
 // the first call it shows was found, or shortly before. Every call before that
 // would only be passed over, and the bulletin comes out the same.
 Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputParser) {
-  merge.readAhead(readAheadThreads());
-  if (settings_.callCount == 0 && !environment_.outputPassFromTheTop) {
+  merge.readAhead(readAheadThreads(environment_.method.concurrency));
+  if (settings_.callCount == 0 && !environment_.method.outputPassFromTheTop) {
     // Every qualifying call is shown: there is nothing to count, only the
     // first of them to find. The page that ends with the last call is told by
     // looking one call ahead.
@@ -199,7 +198,7 @@ Run::OutputStart Run::countingPass(NodeMerge& merge, const CallReader& outputPar
     callsToShow_ = settings_.callCount;
   }
   merge.rewind();
-  if (environment_.outputPassFromTheTop) return {merge.nextCall(), true};
+  if (environment_.method.outputPassFromTheTop) return {merge.nextCall(), true};
   if (callsToShow_ == 0) return {nullptr, true};
   uint32_t firstShown = skipCount_ + 1;
   const ResumePoints::Point* point = points.atOrBefore(firstShown);
@@ -214,14 +213,16 @@ void Run::outputPass(OutputStart start, NodeMerge& merge, PageFrame& frame,
   // The logs are read in a thread of their own, ahead of the drawing.
   const CallerRecord* pending = start.first;
   bool ended = start.first == nullptr;
-  CallFeed feed([&]() -> const CallerRecord* {
-    if (ended) return nullptr;
-    const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
-    pending = nullptr;
-    while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
-    ended = call == nullptr;
-    return call;
-  });
+  CallFeed feed(
+      [&]() -> const CallerRecord* {
+        if (ended) return nullptr;
+        const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
+        pending = nullptr;
+        while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
+        ended = call == nullptr;
+        return call;
+      },
+      environment_.method.concurrency);
   const CallerRecord* call = feed.next();
   auto nextQualifying = [&] { call = feed.next(); };
   int rowsLeft = 0;  // 0: no page is open
