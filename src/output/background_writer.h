@@ -3,13 +3,9 @@
 // go on at the same time. Each file gets its bytes in the order handed over.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <thread>
-#include <vector>
 
+#include "common/bounded_queue.h"
 #include "common/concurrency.h"
 #include "output/bulletin_file.h"
 #include "output/byte_buffer.h"
@@ -36,22 +32,15 @@ class BackgroundWriter {
 
  private:
   struct Job {
-    BulletinFile* file;
+    BulletinFile* file = nullptr;
     ByteBuffer bytes;
   };
   static constexpr size_t kJobsAhead = 4;
 
   void work();
-  void throwFailure();
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> jobs_;
-  std::vector<ByteBuffer> spare_;  // emptied buffers, to be filled again
-  bool busy_ = false;              // a job is being written
-  bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;
+  BoundedQueue<Job> jobs_{kJobsAhead};
+  std::thread thread_;  // none in one thread
 };
 
 }  // namespace mdr

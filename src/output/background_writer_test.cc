@@ -1,0 +1,71 @@
+#include "output/background_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/fatal.h"
+#include "unit_support.h"
+
+namespace mdr {
+namespace {
+
+class BackgroundWriterIn : public ::testing::TestWithParam<Concurrency> {};
+
+std::string contentOf(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+TEST_P(BackgroundWriterIn, EachFileGetsItsBytesInTheOrderHandedOver) {
+  testing::TempFile ansiPath(""), asciiPath("");
+  BulletinFile ansi(ansiPath.path()), ascii(asciiPath.path());
+  ansi.create();
+  ascii.create();
+  std::string expectedAnsi, expectedAscii;
+  {
+    BackgroundWriter writer(GetParam());
+    ByteBuffer bytes;
+    for (int i = 0; i < 50; ++i) {
+      // Large enough that a write takes a while, and of every size.
+      std::string text = std::to_string(i) + std::string(1000 * i, static_cast<char>('a' + i % 26));
+      bytes.append(text);
+      writer.write(i % 3 == 0 ? ascii : ansi, bytes);
+      EXPECT_EQ(bytes.size(), 0u);
+      (i % 3 == 0 ? expectedAscii : expectedAnsi) += text;
+    }
+    writer.drain();
+  }
+  ansi.commit();
+  ascii.commit();
+  EXPECT_EQ(contentOf(ansiPath.path()), expectedAnsi);
+  EXPECT_EQ(contentOf(asciiPath.path()), expectedAscii);
+}
+
+TEST_P(BackgroundWriterIn, AFailedWriteIsThrownByALaterWriteOrTheDrain) {
+  BulletinFile full("/dev/full");
+  full.create();
+  BackgroundWriter writer(GetParam());
+  try {
+    for (int i = 0; i < 8; ++i) {
+      ByteBuffer bytes;
+      bytes.append(std::string(4096, 'x'));
+      writer.write(full, bytes);
+    }
+    writer.drain();
+    FAIL() << "no failure";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), kCannotCreate);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BackgroundWriterIn, ::testing::Values(Concurrency{1}, Concurrency{2}),
+                         [](const auto& info) {
+                           return info.param.threaded() ? "Threads" : "OneThread";
+                         });
+
+}  // namespace
+}  // namespace mdr
