@@ -1,6 +1,8 @@
 // Anything that reads a log call by call into a node's slot.
 #pragma once
 
+#include <cstdint>
+
 #include "common/caller_record.h"
 #include "common/line_reader.h"
 
@@ -11,6 +13,28 @@ class CallReader {
   virtual ~CallReader() = default;
   // Reads the next call of `log` into `record`. False when the log has no further call.
   virtual bool readCall(LineReader& log, CallerRecord& record) const = 0;
+};
+
+// A call with where it stands in its log, so that it can be read again from there.
+struct LoggedCall {
+  CallerRecord record;
+  uint64_t start = 0;     // where the call begins in its log
+  uint64_t end = 0;       // where the call after it would begin
+  CarriedFields carried;  // what the call took over from the one before it
+
+  LoggedCall() = default;
+  // Before a log's next call is read: the record it is read over.
+  explicit LoggedCall(const CallerRecord& before) : record(before) {}
+
+  // Reads the call that follows this one in `log` over it. False when the
+  // log has no further call.
+  bool readNext(const CallReader& reader, LineReader& log) {
+    start = log.position();
+    carried = CarriedFields::of(record);
+    if (!reader.readCall(log, record)) return false;
+    end = log.position();
+    return true;
+  }
 };
 
 }  // namespace mdr

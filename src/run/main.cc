@@ -1,9 +1,11 @@
 // mdr: writes the "today's callers" bulletin of a dial-up board from its logs.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -77,8 +79,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
   mdr::StandardOutput console(standardOutputCharset());
   mdr::NativeFileSystem files;
-  mdr::RunEnvironment environment{console, files, localDate(),
-                                  mdr::programDirectory(argc > 0 ? argv[0] : nullptr)};
+  // The only place that asks how many cores there are: every thread the run
+  // starts is counted from this answer.
+  mdr::Concurrency concurrency{std::max(1u, std::thread::hardware_concurrency())};
+  mdr::RunEnvironment environment{console,
+                                  files,
+                                  localDate(),
+                                  mdr::programDirectory(argc > 0 ? argv[0] : nullptr),
+                                  {concurrency}};
   int status = mdr::runMdr(parameters, environment);
   std::fflush(stdout);
   return status;
