@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "\n==LOG==\n";
 constexpr size_t kMaxLogs = 16;
+// Every run may keep as many threads busy as it would use on a large machine.
+constexpr mdr::Concurrency kConcurrency{4};
 
 // Option bits of the first byte.
 constexpr uint8_t kOutputsOnCommandLine = 0x01;  // else the configuration names them
@@ -246,8 +248,7 @@ Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromT
   Outcome outcome;
   mdr::CapturedOutput console;
   mdr::NativeFileSystem files;
-  mdr::RunEnvironment environment{console, files, kToday, ""};
-  environment.outputPassFromTheTop = outputPassFromTheTop;
+  mdr::RunEnvironment environment{console, files, kToday, "", {kConcurrency, outputPassFromTheTop}};
   {
     // The run sees only the scratch directory; libFuzzer's own files are
     // written from the directory it was started in.
@@ -309,7 +310,7 @@ mdr::CheckReport checkBoard(const std::vector<std::string>& parameters) {
   mdr::CheckReport report;
   {
     test_support::InDirectory inside(mdr::fuzz::scratch().path());
-    report = mdr::checkBoard({parameters, "", kToday, true}, files);
+    report = mdr::checkBoard({parameters, "", kToday, true, {}}, files);
   }
   if (scratchFiles() != before) fail("mdrcheck changed a file");
   if (!mdr::isUtf8(mdr::jsonReport(report))) fail("mdrcheck's JSON is not UTF-8");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 #include "check/bulletin_check.h"
 #include "check/config_check.h"
@@ -108,7 +107,7 @@ void BoardCheck::checkConfiguredBoard() {
       });
   const bool countsReadAgain = customShown && (settings_.callDate || settings_.callCount != 0);
   LogCheck logs(settings_, stores_, request_.day, customShown && !countsReadAgain,
-                std::thread::hardware_concurrency() > 1);
+                request_.concurrency);
   const size_t opened = openLogs(logs, config);
   if (!read) {
     logs.reportTo(findings_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/report.h"
+#include "common/concurrency.h"
 #include "common/date.h"
 #include "common/file_system.h"
 
@@ -17,6 +18,7 @@ struct CheckRequest {
   std::string programDirectory;            // where mdr looks for mdr-201.cnf by default
   Date day;                                // taken as today
   bool listCalls = false;
+  Concurrency concurrency;  // threads the check may keep busy
 };
 
 CheckReport checkBoard(const CheckRequest& request, FileSystem& files);

@@ -93,7 +93,8 @@ TEST(BoardCheck, ChangesNoFile) {
     dir.write("mdr-201.cnf", config);
     dir.write("system.log", log);
     WatchedFiles files;
-    CheckReport report = checkBoard({{"/CNF=mdr-201.cnf"}, "", Date{22, 12, 2026}, true}, files);
+    CheckReport report =
+        checkBoard({{"/CNF=mdr-201.cnf"}, "", Date{22, 12, 2026}, true, {}}, files);
     EXPECT_GT(files.opens, 0);
     EXPECT_EQ(files.changes, 0) << config;
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"mdr-201.cnf", "system.log"})) << config;
@@ -110,7 +111,7 @@ TEST(BoardCheck, CallCountMarksTheCallsBeforeTheLastOnes) {
   dir.write("system.log", log + testing::logCall("21-Dec-26 10:00", "Yesterday"));
   dir.write("mdr-201.cnf", "CONFIG = V3R07 A20L07\r\nCALLCOUNT = 2\r\nCALLDATE = YES\r\n");
   NativeFileSystem files;
-  CheckReport report = checkBoard({{"/CNF=mdr-201.cnf"}, "", Date{22, 12, 2026}, true}, files);
+  CheckReport report = checkBoard({{"/CNF=mdr-201.cnf"}, "", Date{22, 12, 2026}, true, {}}, files);
   std::string verdicts;
   for (const CallReport& call : report.calls)
     verdicts +=

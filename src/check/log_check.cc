@@ -1,11 +1,6 @@
 #include "check/log_check.h"
 
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "check/header_check.h"
@@ -21,8 +16,7 @@ namespace mdr {
 
 namespace {
 
-// Large blocks for the first reading, small ones for reading a few calls again.
-constexpr size_t kReadBlock = 256 * 1024;
+// Small blocks for reading a few calls again.
 constexpr size_t kAgainBlock = 16 * 1024;
 
 // Where a call stands in time, as the merge orders calls.
@@ -248,104 +242,21 @@ void LogCheck::NodeWatch::callRead(bool delivered, const CallerRecord& record) {
   previousLine_ = firstHeader_;
 }
 
-// Reads one node's log in a thread of its own, a few batches of calls ahead
-// of the merge that takes them.
-class LogCheck::Feed {
- public:
-  Feed(NodeWatch& watch, FileSystem& files, uint8_t node)
-      : watch_(watch), files_(files), node_(node), thread_([this] { run(); }) {}
-  ~Feed() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-  Feed(const Feed&) = delete;
-  Feed& operator=(const Feed&) = delete;
-
-  // The next call of the log into `record`; false when there is none.
-  bool take(CallerRecord& record, CallPlace& place) {
-    if (next_ == current_.size()) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return !ready_.empty() || ended_; });
-      if (ready_.empty()) {
-        if (failure_) std::rethrow_exception(failure_);
-        return false;
-      }
-      current_ = std::move(ready_.front());
-      ready_.pop_front();
-      next_ = 0;
-      changed_.notify_all();
-    }
-    record = current_[next_].record;
-    place = current_[next_].place;
-    ++next_;
-    return true;
-  }
-
- private:
-  static constexpr size_t kBatch = 64;
-  static constexpr size_t kBatchesAhead = 4;
-
-  struct Item {
-    CallerRecord record;
-    CallPlace place;
-  };
-
-  void run() {
-    try {
-      LineReader log(kReadBlock);
-      CallerRecord slot = startOfRunRecord(node_);
-      std::vector<Item> batch;
-      // A log that no longer opens has no calls here either.
-      bool more = log.open(files_, watch_.path());
-      while (more) {
-        CallPlace place;
-        more = watch_.read(log, slot, place);
-        if (more) batch.push_back({slot, place});
-        if (batch.size() < kBatch && more) continue;
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return ready_.size() < kBatchesAhead || stopping_; });
-        if (stopping_) return;
-        if (!batch.empty()) ready_.push_back(std::move(batch));
-        batch.clear();
-        changed_.notify_all();
-      }
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = std::current_exception();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    ended_ = true;
-    changed_.notify_all();
-  }
-
-  NodeWatch& watch_;
-  FileSystem& files_;
-  const uint8_t node_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::vector<Item>> ready_;
-  bool ended_ = false;
-  bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::vector<Item> current_;  // the batch being taken from
-  size_t next_ = 0;
-  std::thread thread_;  // last: it starts once everything above is ready
-};
-
-// What the merge reads each node's calls with: from the node's feed, or from
-// the merge's own reader of the log.
+// What the merge reads each node's calls with: the node's own watch, which
+// notes the line of each call's header. A node's log is read in one thread
+// at a time, the merge's or a thread reading it ahead, so its watch needs no lock.
 class LogCheck::Reader : public CallReader {
  public:
   explicit Reader(LogCheck& check) : check_(check) {}
   bool readCall(LineReader& log, CallerRecord& record) const override {
-    const size_t node = record.node - 1;
-    CallPlace& place = check_.waiting_[node];
-    if (check_.feeds_[node]) return check_.feeds_[node]->take(record, place);
-    return check_.nodes_[node]->read(log, record, place);
+    CallPlace place;
+    return check_.nodes_[record.node - 1]->read(log, record, place);
+  }
+  bool readLoggedCall(LineReader& log, LoggedCall& call) const override {
+    CallPlace place;
+    const bool read = check_.nodes_[call.record.node - 1]->read(log, call.record, place);
+    call.mark = place.headerLine;
+    return read;
   }
 
  private:
@@ -353,40 +264,40 @@ class LogCheck::Reader : public CallReader {
 };
 
 LogCheck::LogCheck(const Settings& settings, const TextStores& stores, Date day,
-                   bool countCustomHits, bool threads)
+                   bool countCustomHits, Concurrency concurrency)
     : settings_(settings),
       stores_(stores),
-      threads_(threads),
+      concurrency_(concurrency),
       reader_(std::make_unique<Reader>(*this)),
       merge_(*reader_) {
   ParserOptions options = parserOptionsFor(settings, stores);
   if (!countCustomHits) options.customSearches.reset();
   for (size_t i = 0; i < settings.logPaths.size(); ++i)
     nodes_.push_back(std::make_unique<NodeWatch>(settings.logPaths[i], settings, options, day));
-  feeds_.resize(nodes_.size());
-  waiting_.resize(nodes_.size());
 }
 
 LogCheck::~LogCheck() = default;
 
 size_t LogCheck::open(FileSystem& files) {
-  const size_t opened = merge_.open(files, settings_.logPaths);
-  // One log is read straight through: a thread would only wait for the merge.
-  if (threads_ && opened > 1)
-    for (size_t i = 0; i < nodes_.size(); ++i)
-      if (merge_.openError(i) == 0)
-        feeds_[i] = std::make_unique<Feed>(*nodes_[i], files, static_cast<uint8_t>(i + 1));
-  return opened;
+  return merge_.open(files, settings_.logPaths);
 }
 
 const CallerRecord* LogCheck::nextCall(CallPlace& place) {
+  if (!reading_) {
+    // Every call is read whole, so the more cores read the logs, the sooner
+    // the merge has them; there is no output pass to leave threads for.
+    merge_.readAhead(concurrency_.threaded() ? concurrency_.threads : 0);
+    reading_ = true;
+  }
   const CallerRecord* call = merge_.nextCall();
-  if (call != nullptr) place = waiting_[call->node - 1];
+  if (call != nullptr) {
+    const LoggedCall& logged = merge_.delivered();
+    place = {logged.mark, logged.start, logged.carried};
+  }
   return call;
 }
 
 void LogCheck::reportTo(Findings& findings) {
-  feeds_.clear();  // every thread has ended
   for (const auto& node : nodes_) findings.absorb(node->findings());
 }
 

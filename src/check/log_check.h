@@ -1,8 +1,8 @@
 // Reads the board's logs as mdr does, with mdr's parser and merge, and
 // follows each call through its log: the line of its header, how it ended,
 // where it re-entered, and every line that mdr reads otherwise than the
-// SysOp may think. The logs of a board of several nodes are each read in a
-// thread of their own, ahead of the merge; each call comes out exactly as it
+// SysOp may think. The logs of a board of several nodes are read ahead of the
+// merge in threads, as mdr reads them; each call comes out exactly as it
 // would from reading them one after another.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "check/finding.h"
 #include "common/caller_record.h"
+#include "common/concurrency.h"
 #include "common/date.h"
 #include "common/file_system.h"
 #include "common/settings.h"
@@ -38,10 +39,10 @@ class LogCheck {
  public:
   // `day` is the day taken as today. Without `countCustomHits` the calls are
   // read without the $CUSTOM search texts, which is quicker where their
-  // counts are not shown. With `threads`, a board of several logs has each
-  // read in a thread of its own.
+  // counts are not shown. With more than one thread, a board of several logs
+  // has them read ahead of the merge.
   LogCheck(const Settings& settings, const TextStores& stores, Date day, bool countCustomHits,
-           bool threads);
+           Concurrency concurrency);
   ~LogCheck();
   LogCheck(const LogCheck&) = delete;
   LogCheck& operator=(const LogCheck&) = delete;
@@ -64,17 +65,16 @@ class LogCheck {
 
  private:
   class NodeWatch;
-  class Feed;
   class Reader;
 
   const Settings& settings_;
   const TextStores& stores_;
-  bool threads_;
+  const Concurrency concurrency_;
   std::vector<std::unique_ptr<NodeWatch>> nodes_;
-  std::vector<std::unique_ptr<Feed>> feeds_;  // none for a log read in the merge's thread
-  std::vector<CallPlace> waiting_;            // the place of each node's call in the merge
   std::unique_ptr<Reader> reader_;
+  // Last, so that the threads reading the logs ahead stop before the watches go.
   NodeMerge merge_;
+  bool reading_ = false;  // the first call was asked for
 };
 
 }  // namespace mdr

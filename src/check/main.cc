@@ -13,6 +13,7 @@
 #include "check/check_options.h"
 #include "check/json_report.h"
 #include "check/text_report.h"
+#include "common/concurrency.h"
 #include "common/console.h"
 #include "common/date.h"
 #include "common/file_system.h"
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
     std::fputs("mdrcheck 2.01\n", stdout);
     return 0;
   }
-  mdr::CheckRequest request{options.mdrParameters,
-                            mdr::programDirectory(argc > 0 ? argv[0] : nullptr),
-                            options.date.value_or(mdr::localDate()), options.listCalls};
+  mdr::CheckRequest request{
+      options.mdrParameters, mdr::programDirectory(argc > 0 ? argv[0] : nullptr),
+      options.date.value_or(mdr::localDate()), options.listCalls, mdr::machineConcurrency()};
   mdr::NativeFileSystem files;
   mdr::CheckReport report = mdr::checkBoard(request, files);
   if (options.json) {

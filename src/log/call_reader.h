@@ -1,16 +1,50 @@
 // Anything that reads a log call by call into a node's slot.
 #pragma once
 
+#include <cstdint>
+
 #include "common/caller_record.h"
 #include "common/line_reader.h"
 
 namespace mdr {
+
+struct LoggedCall;
 
 class CallReader {
  public:
   virtual ~CallReader() = default;
   // Reads the next call of `log` into `record`. False when the log has no further call.
   virtual bool readCall(LineReader& log, CallerRecord& record) const = 0;
+  // The same into `call.record`, for a reader that also notes something of
+  // its own in `call.mark`.
+  virtual bool readLoggedCall(LineReader& log, LoggedCall& call) const;
 };
+
+// A call with where it stands in its log, so that it can be read again from there.
+struct LoggedCall {
+  CallerRecord record;
+  uint64_t start = 0;     // where the call begins in its log
+  uint64_t end = 0;       // where the call after it would begin
+  CarriedFields carried;  // what the call took over from the one before it
+  uint64_t mark = 0;      // what the reader noted of the call, if anything
+
+  LoggedCall() = default;
+  // Before a log's next call is read: the record it is read over.
+  explicit LoggedCall(const CallerRecord& before) : record(before) {}
+
+  // Reads the call that follows this one in `log` over it. False when the
+  // log has no further call.
+  bool readNext(const CallReader& reader, LineReader& log) {
+    start = log.position();
+    carried = CarriedFields::of(record);
+    if (!reader.readLoggedCall(log, *this)) return false;
+    end = log.position();
+    return true;
+  }
+};
+
+inline bool CallReader::readLoggedCall(LineReader& log, LoggedCall& call) const {
+  return readCall(log, call.record);
+}
 
 }  // namespace mdr

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "log/read_ahead.h"
+
 namespace mdr {
 
 namespace {
@@ -16,28 +18,27 @@ size_t blockSizeFor(size_t logCount) {
 
 NodeMerge::NodeMerge(const CallReader& reader) : reader_(&reader) {}
 
-NodeMerge::~NodeMerge() {
-  // The threads reading ahead use the nodes' readers: they stop first.
-  ahead_.reset();
-}
-
 size_t NodeMerge::open(FileSystem& files, const std::vector<std::string>& paths) {
-  finishReadingAhead();
-  ahead_.reset();
+  calls_.reset();
   nodes_.clear();
   states_.assign(paths.size(), NodeState::kEmpty);
   keys_.assign(paths.size(), 0);
+  held_.assign(paths.size(), nullptr);
   size_t opened = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     auto node = std::make_unique<Node>();
     node->reader = LineReader(blockSizeFor(paths.size()));
-    node->slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
-    if (node->reader.open(files, paths[i]))
+    node->slot.record = startOfRunRecord(static_cast<uint8_t>(i + 1));
+    held_[i] = &node->slot;
+    if (node->reader.open(files, paths[i])) {
       ++opened;
-    else
+    } else {
       states_[i] = NodeState::kClosed;
+      held_[i] = nullptr;
+    }
     nodes_.push_back(std::move(node));
   }
+  readWhenTaken();
   return opened;
 }
 
@@ -46,126 +47,128 @@ uint64_t NodeMerge::timeKey(const CallerRecord& call) {
          uint64_t{call.onHour} << 16 | call.onMin;
 }
 
-bool NodeMerge::readInto(Node& node) {
-  // Remember where the call starts and what it inherits, so that it can be read again.
-  node.callStart = node.reader.position();
-  node.carried = CarriedFields::of(node.slot);
-  return reader_->readCall(node.reader, node.slot);
-}
-
 const CallerRecord* NodeMerge::nextCall() {
   if (nodes_.size() == 1) {
     // One log is read straight through, in its own order.
-    Node& node = *nodes_.front();
-    if (states_[0] == NodeState::kClosed || states_[0] == NodeState::kExhausted) return nullptr;
-    if (readInto(node)) {
-      delivered_ = 0;
-      return &node.slot;
+    if (!live(0)) return nullptr;
+    held_[0] = calls_->take(0);
+    if (held_[0] == nullptr) {
+      states_[0] = NodeState::kExhausted;
+      return nullptr;
     }
-    states_[0] = NodeState::kExhausted;
-    return nullptr;
+    delivered_ = 0;
+    return &held_[0]->record;
   }
-  size_t best = nodes_.size();
+  // Sizes and arrays taken once: taking a call cannot change them.
+  const size_t count = states_.size();
+  NodeState* const states = states_.data();
+  uint64_t* const keys = keys_.data();
+  size_t best = count;
   uint64_t bestKey = 0;
-  for (size_t i = 0; i < nodes_.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     // A node read in this step takes part in this step's comparison.
-    if (states_[i] == NodeState::kEmpty) {
-      if (readingAhead_) {
-        const ReadAhead::Call* call = ahead_->take(i);
-        held_[i] = call;
-        states_[i] = call != nullptr ? NodeState::kPending : NodeState::kExhausted;
-        if (call != nullptr) keys_[i] = timeKey(call->record);
-      } else {
-        Node& node = *nodes_[i];
-        states_[i] = readInto(node) ? NodeState::kPending : NodeState::kExhausted;
-        keys_[i] = timeKey(node.slot);
-      }
+    if (states[i] == NodeState::kEmpty) {
+      const LoggedCall* call = calls_->take(i);
+      held_[i] = call;
+      states[i] = call != nullptr ? NodeState::kPending : NodeState::kExhausted;
+      if (call != nullptr) keys[i] = timeKey(call->record);
     }
     // Equal times: the lower node goes first.
-    if (states_[i] == NodeState::kPending && (best == nodes_.size() || keys_[i] < bestKey)) {
+    if (states[i] == NodeState::kPending && (best == count || keys[i] < bestKey)) {
       best = i;
-      bestKey = keys_[i];
+      bestKey = keys[i];
     }
   }
-  if (best == nodes_.size()) return nullptr;
+  if (best == count) return nullptr;
   delivered_ = best;
-  states_[best] = NodeState::kEmpty;
-  return readingAhead_ ? &held_[best]->record : &nodes_[best]->slot;
+  states[best] = NodeState::kEmpty;
+  return &held_[best]->record;
+}
+
+std::vector<NodeLog> NodeMerge::logsToRead() const {
+  std::vector<NodeLog> logs(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (live(i)) logs[i] = {&nodes_[i]->reader, held_[i]->record};
+  return logs;
+}
+
+void NodeMerge::readWhenTaken() {
+  std::vector<ReadWhenTaken::Slot> slots(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (live(i)) slots[i] = {&nodes_[i]->reader, &nodes_[i]->slot};
+  calls_ = std::make_unique<ReadWhenTaken>(*reader_, std::move(slots));
 }
 
 void NodeMerge::readAhead(unsigned threads) {
-  if (nodes_.size() < 2 || threads == 0 || readingAhead_) return;
-  std::vector<ReadAhead::Log> logs(nodes_.size());
-  taken_.assign(nodes_.size(), ReadAhead::Call{});
-  held_.assign(nodes_.size(), nullptr);
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    if (states_[i] == NodeState::kClosed || states_[i] == NodeState::kExhausted) continue;
-    Node& node = *nodes_[i];
-    logs[i].reader = &node.reader;
-    logs[i].before = node.slot;
-    // What the node holds now, the pending call or the one just delivered,
-    // is its first call taken; the threads read on from after it.
-    taken_[i] = {node.slot, node.callStart, node.reader.position(), node.carried};
-    held_[i] = &taken_[i];
-  }
-  ahead_.reset();
+  if (nodes_.size() < 2 || threads == 0) return;
+  takeBack();
   try {
-    ahead_ = std::make_unique<ReadAhead>(*reader_, std::move(logs), threads);
+    calls_ = std::make_unique<ReadAhead>(*reader_, logsToRead(), threads);
   } catch (const std::system_error&) {
-    return;  // no threads to be had: the merge reads the logs itself
+    // No threads to be had: the merge reads the logs itself, from where it was.
+    putReadersBack();
+    readWhenTaken();
   }
-  readingAhead_ = true;
 }
 
-void NodeMerge::finishReadingAhead() {
-  if (!readingAhead_) return;
-  // The calls taken stay valid: the last one delivered is still the caller's.
-  ahead_->stop();
-  readingAhead_ = false;
+void NodeMerge::takeBack() {
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    if (states_[i] == NodeState::kClosed || states_[i] == NodeState::kExhausted) continue;
+    if (!live(i)) continue;
     Node& node = *nodes_[i];
-    const ReadAhead::Call& call = *held_[i];
-    node.slot = call.record;
-    node.callStart = call.start;
-    node.carried = call.carried;
-    if (!node.reader.rewind(call.end)) states_[i] = NodeState::kClosed;
+    if (held_[i] != &node.slot) node.slot = *held_[i];
+    held_[i] = &node.slot;
+  }
+  calls_.reset();
+  putReadersBack();
+}
+
+void NodeMerge::putReadersBack() {
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (!live(i)) continue;
+    Node& node = *nodes_[i];
+    // Read ahead, the log stands past the call; read when taken, just after it.
+    if (node.reader.position() != node.slot.end && !node.reader.rewind(node.slot.end)) {
+      states_[i] = NodeState::kClosed;
+      held_[i] = nullptr;
+    }
   }
 }
 
 void NodeMerge::rewind() {
-  finishReadingAhead();
+  takeBack();
   for (size_t i = 0; i < nodes_.size(); ++i) {
     Node& node = *nodes_[i];
     if (states_[i] != NodeState::kExhausted) continue;
     node.reader.limitTo(node.reader.position());
     states_[i] = node.reader.rewind() ? NodeState::kEmpty : NodeState::kClosed;
     // Fields a call leaves unset must not carry the first pass into the second.
-    node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
+    node.slot = LoggedCall(startOfRunRecord(static_cast<uint8_t>(i + 1)));
+    held_[i] = live(i) ? &node.slot : nullptr;
   }
+  readWhenTaken();
 }
 
 void NodeMerge::limitToCurrentLengths() {
-  finishReadingAhead();
+  takeBack();
   for (size_t i = 0; i < nodes_.size(); ++i)
     if (states_[i] != NodeState::kClosed) nodes_[i]->reader.limitToCurrentLength();
+  readWhenTaken();
 }
 
 MergeCheckpoint NodeMerge::checkpoint() const {
   MergeCheckpoint checkpoint;
   checkpoint.delivered = delivered_;
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    const ReadAhead::Call* call = readingAhead_ ? held_[i] : nullptr;
-    if (call != nullptr)
+    if (const LoggedCall* call = held_[i])
       checkpoint.nodes.push_back({states_[i], call->start, call->carried});
     else
-      checkpoint.nodes.push_back({states_[i], nodes_[i]->callStart, nodes_[i]->carried});
+      checkpoint.nodes.push_back({states_[i], 0, {}});
   }
   return checkpoint;
 }
 
 const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const CallReader& reader) {
-  finishReadingAhead();
+  takeBack();
   reader_ = &reader;
   const CallerRecord* delivered = nullptr;
   for (size_t i = 0; i < nodes_.size() && i < checkpoint.nodes.size(); ++i) {
@@ -173,17 +176,20 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
     const MergeCheckpoint::Node& saved = checkpoint.nodes[i];
     if (states_[i] == NodeState::kClosed) continue;
     states_[i] = saved.state;
+    held_[i] = live(i) ? &node.slot : nullptr;
     if (!checkpoint.holdsCall(i)) continue;
-    node.slot = startOfRunRecord(static_cast<uint8_t>(i + 1));
-    saved.carried.restore(node.slot);
-    if (!node.reader.rewind(saved.callStart) || !readInto(node)) {
+    node.slot = LoggedCall(startOfRunRecord(static_cast<uint8_t>(i + 1)));
+    saved.carried.restore(node.slot.record);
+    if (!node.reader.rewind(saved.callStart) || !node.slot.readNext(*reader_, node.reader)) {
       states_[i] = NodeState::kClosed;  // the log changed under us: it takes no further part
+      held_[i] = nullptr;
       continue;
     }
-    keys_[i] = timeKey(node.slot);
-    if (i == checkpoint.delivered) delivered = &node.slot;
+    keys_[i] = timeKey(node.slot.record);
+    if (i == checkpoint.delivered) delivered = &node.slot.record;
   }
   delivered_ = checkpoint.delivered;
+  readWhenTaken();
   // When the log of the call delivered there cannot be read again, it ends
   // there, and the calls of the other logs go on.
   return delivered != nullptr ? delivered : nextCall();

@@ -1,5 +1,5 @@
-// Hands out the calls of up to 16 node logs in time order. Each node keeps at
-// most one call read ahead, in its own slot; no list of calls is ever held.
+// Hands out the calls of up to 16 node logs in time order. Each node holds
+// at most one call read ahead, in its own slot; no list of calls is ever held.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
-#include "log/read_ahead.h"
+#include "log/node_calls.h"
 
 namespace mdr {
 
@@ -34,26 +34,31 @@ struct MergeCheckpoint {
   size_t delivered = 0;  // the node whose call was just delivered
 
   // Whether node `i` held a call there, which a resumed pass reads again.
-  bool holdsCall(size_t i) const { return nodes[i].state == NodeState::kPending || i == delivered; }
+  bool holdsCall(size_t i) const {
+    return nodes[i].state == NodeState::kPending ||
+           (i == delivered && nodes[i].state == NodeState::kEmpty);
+  }
 };
 
 class NodeMerge {
  public:
   explicit NodeMerge(const CallReader& reader);
-  ~NodeMerge();
 
   // Opens the logs, one per node in order; a log that does not open takes no
   // part. Returns how many opened.
   size_t open(FileSystem& files, const std::vector<std::string>& paths);
 
   // The next call in time order, or nullptr when no node has a call left. The
-  // call stays in its slot until the next call to nextCall.
+  // call stays valid until the merge is next called, checkpoint() and state()
+  // aside.
   const CallerRecord* nextCall();
+  // The call nextCall last delivered, with where it stands in its log; valid
+  // as long as that call.
+  const LoggedCall& delivered() const { return *held_[delivered_]; }
 
   // With more than one log: from here on the logs are read ahead of the merge
   // in up to `threads` threads, until the pass ends or one of the calls below
-  // changes where the logs are read. The calls come out the same. A call
-  // delivered before is not to be used after this.
+  // changes where the logs are read. The calls come out the same.
   void readAhead(unsigned threads);
 
   // Back to the start for the second pass: every slot as before its first call,
@@ -81,15 +86,22 @@ class NodeMerge {
  private:
   struct Node {
     LineReader reader;
-    CallerRecord slot;
-    uint64_t callStart = 0;
-    CarriedFields carried;
+    // The node's call when it is read as it is taken; the call it held when
+    // its log last changed hands; or the record its first call is read over.
+    LoggedCall slot;
   };
 
-  bool readInto(Node& node);
-  // Takes the logs back from the threads reading ahead, each standing just
-  // after the last call the merge took from it, as if it had read them itself.
-  void finishReadingAhead();
+  bool live(size_t i) const {
+    return states_[i] != NodeState::kClosed && states_[i] != NodeState::kExhausted;
+  }
+  // Takes the logs back from where their calls came from, each standing just
+  // after the call its node holds, as if the merge had read them itself.
+  void takeBack();
+  void putReadersBack();
+  // The logs to read ahead, from the calls the nodes hold.
+  std::vector<NodeLog> logsToRead() const;
+  // From here on each log is read into its node's slot as its calls are taken.
+  void readWhenTaken();
   // Where a call stands in time: year, month, day, hour and minute, packed so
   // that one comparison of the numbers orders the calls.
   static uint64_t timeKey(const CallerRecord& call);
@@ -97,16 +109,13 @@ class NodeMerge {
   const CallReader* reader_;
   std::vector<std::unique_ptr<Node>> nodes_;
   // Side by side rather than in the nodes, so that choosing the next call
-  // reads two short arrays instead of sixteen scattered nodes.
+  // reads short arrays instead of sixteen scattered nodes.
   std::vector<NodeState> states_;
-  std::vector<uint64_t> keys_;  // the time of each pending node's call
+  std::vector<uint64_t> keys_;           // the time of each pending node's call
+  std::vector<const LoggedCall*> held_;  // each live node's call: its slot, or read ahead
   size_t delivered_ = 0;
-  // While the logs are read ahead: the call each node holds, and the calls
-  // the nodes held when the reading ahead began.
-  std::unique_ptr<ReadAhead> ahead_;
-  bool readingAhead_ = false;
-  std::vector<const ReadAhead::Call*> held_;
-  std::vector<ReadAhead::Call> taken_;
+  // Declared after the nodes, so that threads reading their logs stop first.
+  std::unique_ptr<NodeCalls> calls_;
 };
 
 }  // namespace mdr

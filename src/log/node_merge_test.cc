@@ -83,9 +83,11 @@ struct Delivered {
 
 class Merge {
  public:
-  // The logs read with `reader`, or with a parser.
-  explicit Merge(const std::vector<std::string>& logs, const CallReader* reader = nullptr)
-      : parser_(options()), merge_(reader != nullptr ? *reader : parser_) {
+  // The logs read with `reader`, or with a parser; each pass read ahead in
+  // `threads` threads, if any.
+  explicit Merge(const std::vector<std::string>& logs, unsigned threads = 0,
+                 const CallReader* reader = nullptr)
+      : parser_(options()), merge_(reader != nullptr ? *reader : parser_), threads_(threads) {
     std::vector<std::string> paths;
     for (const std::string& log : logs) {
       if (log == "missing") {
@@ -99,6 +101,7 @@ class Merge {
   }
 
   std::vector<Delivered> pass() {
+    merge_.readAhead(threads_);
     std::vector<Delivered> calls;
     while (const CallerRecord* record = merge_.nextCall())
       calls.push_back({std::string(record->name.view()), record->node});
@@ -107,6 +110,7 @@ class Merge {
 
   // Every call of the pass as text, with the checkpoint after it.
   std::vector<std::string> described() {
+    merge_.readAhead(threads_);
     std::vector<std::string> calls;
     while (const CallerRecord* record = merge_.nextCall())
       calls.push_back(describe(*record) + describe(merge_.checkpoint()));
@@ -126,12 +130,17 @@ class Merge {
   NativeFileSystem files_;
   LogParser parser_;
   NodeMerge merge_;
+  unsigned threads_;
 };
 
-TEST(NodeMerge, TimeOrderAcrossNodesWithTheLowerNodeFirstOnTies) {
+// Each log's calls read when they are taken, or read ahead in two threads.
+class NodeMergeIn : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(NodeMergeIn, TimeOrderAcrossNodesWithTheLowerNodeFirstOnTies) {
   Merge merge({call("22-Dec-26", "14:00", "One A") + call("22-Dec-26", "14:05", "One B"),
                call("22-Dec-26", "14:05", "Two A") + call("22-Dec-26", "14:10", "Two B"), "",
-               call("31-Dec-25", "23:59", "Four A") + call("01-Jan-26", "00:01", "Four B")});
+               call("31-Dec-25", "23:59", "Four A") + call("01-Jan-26", "00:01", "Four B")},
+              GetParam());
   EXPECT_EQ(
       merge.pass(),
       (std::vector<Delivered>{
@@ -139,26 +148,29 @@ TEST(NodeMerge, TimeOrderAcrossNodesWithTheLowerNodeFirstOnTies) {
   EXPECT_EQ(merge.merge().nextCall(), nullptr);  // and stays done
 }
 
-TEST(NodeMerge, AnOutOfOrderLogIsNotReordered) {
-  Merge single({call("22-Dec-26", "14:00", "Late") + call("21-Dec-26", "09:00", "Early")});
+TEST_P(NodeMergeIn, AnOutOfOrderLogIsNotReordered) {
+  Merge single({call("22-Dec-26", "14:00", "Late") + call("21-Dec-26", "09:00", "Early")},
+               GetParam());
   EXPECT_EQ(single.pass(), (std::vector<Delivered>{{"Late", 1}, {"Early", 1}}));
   // Across nodes a node's next call is read only once its previous one is out.
   Merge two({call("22-Dec-26", "12:00", "A1") + call("22-Dec-26", "09:00", "A2"),
-             call("22-Dec-26", "10:00", "B1")});
+             call("22-Dec-26", "10:00", "B1")},
+            GetParam());
   EXPECT_EQ(two.pass(), (std::vector<Delivered>{{"B1", 2}, {"A1", 1}, {"A2", 1}}));
 }
 
-TEST(NodeMerge, LogsThatDoNotOpenTakeNoPart) {
-  Merge merge({"missing", call("22-Dec-26", "14:00", "Two"), "missing"});
+TEST_P(NodeMergeIn, LogsThatDoNotOpenTakeNoPart) {
+  Merge merge({"missing", call("22-Dec-26", "14:00", "Two"), "missing"}, GetParam());
   EXPECT_EQ(merge.merge().state(0), NodeState::kClosed);
   EXPECT_EQ(merge.merge().openError(0), ENOENT);
   EXPECT_EQ(merge.merge().openError(1), 0);
   EXPECT_EQ(merge.pass(), (std::vector<Delivered>{{"Two", 2}}));
 }
 
-TEST(NodeMerge, BothPassesSeeTheSameCallsWhileTheLogsGrow) {
+TEST_P(NodeMergeIn, BothPassesSeeTheSameCallsWhileTheLogsGrow) {
   Merge merge({call("22-Dec-26", "14:00", "A") + call("22-Dec-26", "14:10", "B"),
-               call("22-Dec-26", "14:05", "C")});
+               call("22-Dec-26", "14:05", "C")},
+              GetParam());
   auto first = merge.pass();
   merge.file(0).append(call("22-Dec-26", "15:00", "Late Caller"));
   merge.file(1).append(call("22-Dec-26", "15:00", "Later Caller"));
@@ -166,7 +178,7 @@ TEST(NodeMerge, BothPassesSeeTheSameCallsWhileTheLogsGrow) {
   EXPECT_EQ(merge.pass(), first);
 }
 
-TEST(NodeMerge, TheRewindForgetsWhatTheFirstPassLeftInTheSlots) {
+TEST_P(NodeMergeIn, TheRewindForgetsWhatTheFirstPassLeftInTheSlots) {
   // The first call has no date and no logoff time of its own: it keeps the
   // slot's earlier values, which the second pass must not take from the last call.
   std::string log =
@@ -175,8 +187,10 @@ TEST(NodeMerge, TheRewindForgetsWhatTheFirstPassLeftInTheSlots) {
   for (size_t logs : {1u, 2u}) {
     Merge merge(std::vector<std::string>(logs, log));
     std::vector<CallerRecord> first, second;
+    merge.merge().readAhead(GetParam());
     while (const CallerRecord* record = merge.merge().nextCall()) first.push_back(*record);
     merge.merge().rewind();
+    merge.merge().readAhead(GetParam());
     while (const CallerRecord* record = merge.merge().nextCall()) second.push_back(*record);
     ASSERT_EQ(first.size(), 2 * logs);
     ASSERT_EQ(second.size(), first.size());
@@ -251,7 +265,7 @@ TEST(NodeMerge, ASecondPassResumesAtACheckpointTakenWhileReadingAhead) {
   }
 }
 
-TEST(NodeMerge, ACallAfterACrashedOneIsReadAgainFromItsHeader) {
+TEST_P(NodeMergeIn, ACallAfterACrashedOneIsReadAgainFromItsHeader) {
   // Ann's and Dan's calls have no logoff line: the next header ends them.
   const std::string ann = "22-Dec-26 09:00  Ann online at 2400 baud\r\nInvalid password\r\n";
   const std::string node1 =
@@ -259,7 +273,7 @@ TEST(NodeMerge, ACallAfterACrashedOneIsReadAgainFromItsHeader) {
   const std::string node2 = call("22-Dec-26", "09:30", "Bob") +
                             "22-Dec-26 10:30  Dan online at 2400 baud\r\n" +
                             call("22-Dec-26", "12:00", "Fay");
-  EXPECT_EQ(Merge({node1, node2}).pass(),
+  EXPECT_EQ(Merge({node1, node2}, GetParam()).pass(),
             (std::vector<Delivered>{
                 {"Ann", 1}, {"Bob", 2}, {"Cat", 1}, {"Dan", 2}, {"Eve", 1}, {"Fay", 2}}));
   ParserOptions options;
@@ -269,7 +283,7 @@ TEST(NodeMerge, ACallAfterACrashedOneIsReadAgainFromItsHeader) {
   LogSkimmer skimmer(true);
   for (const auto& logs :
        {std::vector<std::string>{node1, node2}, std::vector<std::string>{node1}}) {
-    Merge plain(logs);
+    Merge plain(logs, GetParam());
     const std::vector<std::string> expected = plain.described();
     ASSERT_EQ(expected.size(), 3 * logs.size());
     const size_t cat = logs.size() == 1 ? 1 : 2;
@@ -277,7 +291,7 @@ TEST(NodeMerge, ACallAfterACrashedOneIsReadAgainFromItsHeader) {
     plain.merge().rewind();
     EXPECT_EQ(plain.described(), expected) << "after the rewind";
     for (bool readingAhead : {false, true}) {
-      Merge first(logs, &skimmer);
+      Merge first(logs, 0, &skimmer);
       if (readingAhead) first.merge().readAhead(2);
       std::vector<MergeCheckpoint> checkpoints;
       while (first.merge().nextCall() != nullptr) checkpoints.push_back(first.merge().checkpoint());
@@ -306,6 +320,11 @@ TEST(NodeMerge, AMergeReadingAheadCanBeLeftAtAnyTime) {
     for (size_t i = 0; i < taken; ++i) ASSERT_NE(ahead.merge().nextCall(), nullptr);
   }  // the threads stop with the merge, wherever they were
 }
+
+std::string sourceName(const ::testing::TestParamInfo<unsigned>& info) {
+  return info.param == 0 ? "ReadWhenTaken" : "ReadAhead";
+}
+INSTANTIATE_TEST_SUITE_P(, NodeMergeIn, ::testing::Values(0u, 2u), sourceName);
 
 }  // namespace
 }  // namespace mdr

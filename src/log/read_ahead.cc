@@ -1,33 +1,31 @@
 #include "log/read_ahead.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mdr {
 
-ReadAhead::ReadAhead(const CallReader& reader, std::vector<Log> logs, unsigned threads)
-    : reader_(&reader), lanes_(logs.size()) {
+ReadAhead::ReadAhead(const CallReader& reader, const std::vector<NodeLog>& logs, unsigned threads)
+    : reader_(&reader) {
   size_t taking = 0;
-  for (const Log& log : logs) taking += log.reader != nullptr;
+  for (const NodeLog& log : logs) taking += log.reader != nullptr;
   size_t count = std::min<size_t>(std::max(threads, 1u), std::max<size_t>(taking, 1));
   for (size_t w = 0; w < count; ++w) workers_.push_back(std::make_unique<Worker>());
   // The logs are dealt out in turn, so that each thread has about as many.
-  std::vector<std::vector<Lane*>> dealt(count);
   size_t turn = 0;
-  for (size_t i = 0; i < logs.size(); ++i) {
-    Lane& lane = lanes_[i];
-    lane.reader = logs[i].reader;
-    lane.last = logs[i].before;
-    if (lane.reader == nullptr) {
-      lane.ended = true;
+  for (const NodeLog& log : logs) {
+    Worker* worker = log.reader != nullptr ? workers_[turn].get() : nullptr;
+    lanes_.push_back(std::make_unique<Lane>(log, worker != nullptr ? &worker->roomMade : nullptr));
+    if (worker == nullptr) {
+      lanes_.back()->batches.close();
       continue;
     }
-    lane.worker = workers_[turn].get();
-    dealt[turn].push_back(&lane);
+    worker->lanes.push_back(lanes_.back().get());
     turn = (turn + 1) % count;
   }
   try {
-    for (size_t w = 0; w < count; ++w)
-      workers_[w]->thread = std::thread([this, w, mine = dealt[w]] { work(*workers_[w], mine); });
+    for (auto& worker : workers_)
+      worker->thread = std::thread([this, mine = worker.get()] { work(*mine); });
   } catch (...) {
     stop();
     throw;
@@ -40,122 +38,81 @@ ReadAhead::~ReadAhead() {
 
 bool ReadAhead::fill(Lane& lane, Batch& batch, std::exception_ptr& failure) {
   batch.clear();
+  batch.reserve(kBatch);
+  bool ended = false;
   try {
     while (batch.size() < kBatch) {
-      if (stopping_.load(std::memory_order_relaxed)) return false;
-      Call& call = batch.emplace_back();
-      call.start = lane.reader->position();
-      call.carried = CarriedFields::of(lane.last);
+      if (stopping_.load(std::memory_order_relaxed)) break;
+      // Each call is read over the one before it.
+      batch.push_back(batch.empty() ? lane.last : batch.back());
       bool read;
       try {
-        read = reader_->readCall(*lane.reader, lane.last);
+        read = batch.back().readNext(*reader_, *lane.reader);
       } catch (...) {
         batch.pop_back();  // the calls before it are handed out first, then the failure
         throw;
       }
       if (!read) {
         batch.pop_back();
-        return true;
+        ended = true;
+        break;
       }
-      call.end = lane.reader->position();
-      call.record = lane.last;
     }
   } catch (...) {
     failure = std::current_exception();
-    return true;
+    ended = true;
   }
-  return false;
+  if (!batch.empty()) lane.last = batch.back();
+  return ended;
 }
 
-void ReadAhead::work(Worker& worker, const std::vector<Lane*>& lanes) {
+void ReadAhead::work(Worker& worker) {
   try {
-    readLanes(worker, lanes);
+    readLanes(worker);
   } catch (...) {
     // Out of memory for a batch: the logs of this thread end in the failure.
-    std::exception_ptr failure = std::current_exception();
-    {
-      std::lock_guard<std::mutex> lock(worker.mutex);
-      for (Lane* lane : lanes) {
-        if (lane->ended) continue;
-        lane->ended = true;
-        lane->failure = failure;
-      }
-    }
-    worker.batchReady.notify_all();
+    for (Lane* lane : worker.lanes)
+      if (!lane->ended) lane->batches.close(std::current_exception());
   }
 }
 
-void ReadAhead::readLanes(Worker& worker, const std::vector<Lane*>& lanes) {
+void ReadAhead::readLanes(Worker& worker) {
   Batch batch;
   for (;;) {
+    // Rung after this, the bell ends the wait below: no room made is missed.
+    const uint64_t rings = worker.roomMade.rings();
     bool live = false;
     bool read = false;
-    for (Lane* lane : lanes) {
-      {
-        std::lock_guard<std::mutex> lock(worker.mutex);
-        if (stopping_) return;
-        if (lane->ended) continue;
-        live = true;
-        if (lane->ready.size() >= kBatchesAhead) continue;
-        if (batch.capacity() == 0 && !worker.spare.empty()) {
-          batch = std::move(worker.spare.back());
-          worker.spare.pop_back();
-        }
-      }
+    for (Lane* lane : worker.lanes) {
+      if (stopping_) return;
+      if (lane->ended) continue;
+      live = true;
+      if (!lane->batches.hasRoom()) continue;
+      if (batch.capacity() == 0) lane->batches.takeSpare(batch);
       std::exception_ptr failure;
-      bool ended = fill(*lane, batch, failure);
-      {
-        std::lock_guard<std::mutex> lock(worker.mutex);
-        if (stopping_) return;
-        if (!batch.empty()) lane->ready.push_back(std::move(batch));
-        batch = Batch();
-        lane->ended = ended;
-        lane->failure = failure;
-      }
-      worker.batchReady.notify_one();
+      lane->ended = fill(*lane, batch, failure);
+      if (!batch.empty() && !lane->batches.push(batch)) return;
+      if (lane->ended) lane->batches.close(failure);
       read = true;
     }
     if (!live) return;
-    if (read) continue;
-    std::unique_lock<std::mutex> lock(worker.mutex);
-    worker.roomMade.wait(lock, [&] {
-      return stopping_ || std::any_of(lanes.begin(), lanes.end(), [](const Lane* lane) {
-               return !lane->ended && lane->ready.size() < kBatchesAhead;
-             });
-    });
-    if (stopping_) return;
+    if (!read) worker.roomMade.waitPast(rings);
   }
 }
 
-const ReadAhead::Call* ReadAhead::take(size_t index) {
-  Lane& lane = lanes_[index];
+const LoggedCall* ReadAhead::take(size_t index) {
+  Lane& lane = *lanes_[index];
   if (lane.next < lane.current.size()) return &lane.current[lane.next++];
-  if (lane.worker == nullptr) return nullptr;
-  Worker& worker = *lane.worker;
-  {
-    std::unique_lock<std::mutex> lock(worker.mutex);
-    // Taking the next call ends the use of the one before, the last of this batch.
-    if (lane.current.capacity() != 0) worker.spare.push_back(std::move(lane.current));
-    lane.current = Batch();
-    lane.next = 0;
-    worker.batchReady.wait(lock, [&] { return !lane.ready.empty() || lane.ended || stopping_; });
-    if (lane.ready.empty()) {
-      if (lane.failure) std::rethrow_exception(lane.failure);
-      return nullptr;
-    }
-    lane.current = std::move(lane.ready.front());
-    lane.ready.pop_front();
-  }
-  worker.roomMade.notify_one();
+  // Taking the next call ends the use of the one before, the last of this batch.
+  if (!lane.current.empty()) lane.batches.giveBack(std::exchange(lane.current, {}));
+  lane.next = 0;
+  if (!lane.batches.pop(lane.current)) return nullptr;
   return &lane.current[lane.next++];
 }
 
 void ReadAhead::stop() {
-  if (stopping_.exchange(true)) return;
-  for (auto& worker : workers_) {
-    { std::lock_guard<std::mutex> lock(worker->mutex); }
-    worker->roomMade.notify_all();
-  }
+  stopping_ = true;
+  for (auto& lane : lanes_) lane->batches.stop();
   for (auto& worker : workers_)
     if (worker->thread.joinable()) worker->thread.join();
 }

@@ -3,13 +3,10 @@
 // go on at the same time. Each file gets its bytes in the order handed over.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <thread>
-#include <vector>
 
+#include "common/bounded_queue.h"
+#include "common/concurrency.h"
 #include "output/bulletin_file.h"
 #include "output/byte_buffer.h"
 
@@ -17,8 +14,8 @@ namespace mdr {
 
 class BackgroundWriter {
  public:
-  // On a machine of one core there is no thread: write() writes at once.
-  BackgroundWriter();
+  // In one thread there is no writer thread: write() writes at once.
+  explicit BackgroundWriter(Concurrency concurrency);
   ~BackgroundWriter() { cancel(); }
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -35,22 +32,15 @@ class BackgroundWriter {
 
  private:
   struct Job {
-    BulletinFile* file;
+    BulletinFile* file = nullptr;
     ByteBuffer bytes;
   };
   static constexpr size_t kJobsAhead = 4;
 
   void work();
-  void throwFailure();
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> jobs_;
-  std::vector<ByteBuffer> spare_;  // emptied buffers, to be filled again
-  bool busy_ = false;              // a job is being written
-  bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;
+  BoundedQueue<Job> jobs_{kJobsAhead};
+  std::thread thread_;  // none in one thread
 };
 
 }  // namespace mdr

@@ -39,8 +39,8 @@ void OutputStreams::openStream(Stream& stream, const std::string& path, const ch
   stream.buffer.push('\x05');
 }
 
-void OutputStreams::open(Console& console, FileSystem& files) {
-  writer_ = std::make_unique<BackgroundWriter>();
+void OutputStreams::open(Console& console, FileSystem& files, Concurrency concurrency) {
+  writer_ = std::make_unique<BackgroundWriter>(concurrency);
   if (ansi_.enabled)
     openStream(ansi_, settings_.ansiPath, "ANSI file", "ANSI Output File   : ", console, files);
   if (ascii_.enabled)

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/cell.h"
+#include "common/concurrency.h"
 #include "common/console.h"
 #include "common/settings.h"
 #include "output/background_writer.h"
@@ -24,8 +25,9 @@ class OutputStreams {
   explicit OutputStreams(const Settings& settings);
 
   // Creates the enabled bulletin files, reports their paths and writes each
-  // file's first byte, 0x05.
-  void open(Console& console, FileSystem& files);
+  // file's first byte, 0x05. The bytes are written in a thread of their own
+  // when `concurrency` allows one.
+  void open(Console& console, FileSystem& files, Concurrency concurrency);
   // Writes out what is buffered and puts both files in place, the ASCII file
   // last: both, or neither.
   void commit();

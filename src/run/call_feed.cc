@@ -1,61 +1,56 @@
 #include "run/call_feed.h"
 
+#include <exception>
+#include <utility>
+
 namespace mdr {
 
-CallFeed::CallFeed(std::function<const CallerRecord*()> next)
-    : source_(std::move(next)), threaded_(std::thread::hardware_concurrency() > 1) {
-  if (threaded_) thread_ = std::thread([this] { produce(); });
+CallFeed::CallFeed(std::function<const CallerRecord*()> next, Concurrency concurrency)
+    : source_(std::move(next)) {
+  if (concurrency.threaded()) thread_ = std::thread([this] { produce(); });
 }
 
 CallFeed::~CallFeed() {
-  if (!threaded_) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
+  if (!thread_.joinable()) return;
+  batches_.stop();
   thread_.join();
 }
 
 void CallFeed::produce() {
-  try {
-    for (;;) {
-      std::vector<CallerRecord> batch;
+  Batch batch;
+  for (;;) {
+    std::exception_ptr failure;
+    bool ended = false;
+    try {
+      batches_.takeSpare(batch);
+      batch.clear();
       batch.reserve(kBatch);
-      const CallerRecord* call = nullptr;
-      while (batch.size() < kBatch && (call = source_()) != nullptr) batch.push_back(*call);
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || ready_.size() < kBatchesAhead; });
-      if (stopping_) return;
-      if (!batch.empty()) ready_.push_back(std::move(batch));
-      if (call == nullptr) {
-        finished_ = true;
-        changed_.notify_all();
-        return;
+      while (!ended && batch.size() < kBatch) {
+        const CallerRecord* call = source_();
+        if (call == nullptr)
+          ended = true;
+        else
+          batch.push_back(*call);
       }
-      changed_.notify_all();
+    } catch (...) {
+      failure = std::current_exception();
+      ended = true;
     }
-  } catch (...) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    failure_ = std::current_exception();
-    finished_ = true;
-    changed_.notify_all();
+    // The calls read before a failure are drawn before it comes.
+    if (!batch.empty() && !batches_.push(batch)) return;
+    if (ended) {
+      batches_.close(failure);
+      return;
+    }
   }
 }
 
 const CallerRecord* CallFeed::next() {
-  if (!threaded_) return source_();
+  if (!thread_.joinable()) return source_();
   if (position_ < current_.size()) return &current_[position_++];
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
-  if (ready_.empty()) {
-    if (failure_) std::rethrow_exception(failure_);
-    return nullptr;
-  }
-  current_ = std::move(ready_.front());
-  ready_.pop_front();
+  if (!current_.empty()) batches_.giveBack(std::exchange(current_, {}));
   position_ = 0;
-  changed_.notify_all();
+  if (!batches_.pop(current_)) return nullptr;
   return &current_[position_++];
 }
 

@@ -5,15 +5,13 @@
 // they would from the merge itself, so the bulletin is the same.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "common/bounded_queue.h"
 #include "common/caller_record.h"
+#include "common/concurrency.h"
 
 namespace mdr {
 
@@ -21,32 +19,28 @@ class CallFeed {
  public:
   // `next` gives the next call to draw, or nullptr at the end; it runs in the
   // feed's thread, and nothing else may touch what it reads while the feed
-  // lives. On a machine of one core there is no thread: next() asks `next`.
-  explicit CallFeed(std::function<const CallerRecord*()> next);
+  // lives. In one thread there is no feed thread: next() asks `next`.
+  CallFeed(std::function<const CallerRecord*()> next, Concurrency concurrency);
   ~CallFeed();
   CallFeed(const CallFeed&) = delete;
   CallFeed& operator=(const CallFeed&) = delete;
 
-  // The next call, valid until the following call of next(); nullptr at the end.
+  // The next call, valid until the following call of next(); nullptr at the
+  // end. Throws what `next` threw, after the calls it gave before.
   const CallerRecord* next();
 
  private:
+  using Batch = std::vector<CallerRecord>;
   static constexpr size_t kBatch = 128;
   static constexpr size_t kBatchesAhead = 4;
 
   void produce();
 
   std::function<const CallerRecord*()> source_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::vector<CallerRecord>> ready_;  // full batches, oldest first
-  bool finished_ = false;                        // the source has no more calls
-  bool stopping_ = false;                        // the reader no longer wants any
-  std::exception_ptr failure_;
-  std::vector<CallerRecord> current_;  // the batch being drawn from
+  BoundedQueue<Batch> batches_{kBatchesAhead};
+  Batch current_;  // the batch being drawn from
   size_t position_ = 0;
-  bool threaded_;
-  std::thread thread_;
+  std::thread thread_;  // none in one thread
 };
 
 }  // namespace mdr

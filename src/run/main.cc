@@ -9,6 +9,7 @@
 #include <io.h>
 #endif
 
+#include "common/concurrency.h"
 #include "common/console.h"
 #include "common/date.h"
 #include "config/command_line.h"
@@ -40,8 +41,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
   mdr::StandardOutput console(mdr::standardOutputCharset());
   mdr::NativeFileSystem files;
-  mdr::RunEnvironment environment{console, files, mdr::localDate(),
-                                  mdr::programDirectory(argc > 0 ? argv[0] : nullptr)};
+  // The one time the run asks how many cores there are: every thread it
+  // starts is counted from this answer.
+  const mdr::Concurrency concurrency = mdr::machineConcurrency();
+  mdr::RunEnvironment environment{console,
+                                  files,
+                                  mdr::localDate(),
+                                  mdr::programDirectory(argc > 0 ? argv[0] : nullptr),
+                                  {concurrency}};
   int status = mdr::runMdr(parameters, environment);
   std::fflush(stdout);
   return status;

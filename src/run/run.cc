@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <thread>
 
 #include "common/fatal.h"
 #include "common/line_reader.h"
@@ -32,9 +31,8 @@ constexpr size_t kConfigBlock = 5120;
 // counting pass: reading is nearly all of that pass and the merge little, so
 // a few are enough. (The output pass has three threads busy already, and
 // drawing, not reading, is what it waits for.)
-unsigned readAheadThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
-  return cores < 2 ? 0 : std::min(cores, 4u);
+unsigned readAheadThreads(Concurrency concurrency) {
+  return concurrency.threaded() ? std::min(concurrency.threads, 4u) : 0;
 }
 
 class Run {
@@ -131,8 +129,9 @@ void Run::runToEnd() {
     for (size_t k = 0; k < 26; ++k) (*options.customSearches)[k] = stores_.custom[k].search;
   }
   LogParser outputParser(options);
-  NodeMerge merge(environment_.outputPassFromTheTop ? static_cast<const CallReader&>(outputParser)
-                                                    : skimmer);
+  NodeMerge merge(environment_.method.outputPassFromTheTop
+                      ? static_cast<const CallReader&>(outputParser)
+                      : skimmer);
   size_t opened;
   try {
     opened = merge.open(environment_.files, logs);
@@ -141,7 +140,7 @@ void Run::runToEnd() {
   }
   if (opened == 0) {
     if (settings_.blankLog) {
-      outputs_->open(console_, environment_.files);
+      outputs_->open(console_, environment_.files, environment_.method.concurrency);
       pages.drawEmptyBulletin();
     } else {
       outputs_.reset();
@@ -151,7 +150,7 @@ void Run::runToEnd() {
   }
 
   const CallerRecord* first = countingPass(merge, outputParser);
-  outputs_->open(console_, environment_.files);
+  outputs_->open(console_, environment_.files, environment_.method.concurrency);
   outputPass(first, merge, pages);
   finish("\nSuccessful completion.\n");
 }
@@ -160,8 +159,8 @@ void Run::runToEnd() {
 // the first call it shows was found, or shortly before. Every call before that
 // would only be passed over, and the bulletin comes out the same.
 const CallerRecord* Run::countingPass(NodeMerge& merge, const CallReader& outputParser) {
-  merge.readAhead(readAheadThreads());
-  if (settings_.callCount == 0 && !environment_.outputPassFromTheTop) {
+  merge.readAhead(readAheadThreads(environment_.method.concurrency));
+  if (settings_.callCount == 0 && !environment_.method.outputPassFromTheTop) {
     // Every qualifying call is shown: there is nothing to count, only the
     // first of them to find.
     while (const CallerRecord* call = merge.nextCall()) {
@@ -185,7 +184,7 @@ const CallerRecord* Run::countingPass(NodeMerge& merge, const CallReader& output
   skipCount_ = cut.skipped;
   const uint32_t callsToShow = cut.shown;
   merge.rewind();
-  if (environment_.outputPassFromTheTop) return merge.nextCall();
+  if (environment_.method.outputPassFromTheTop) return merge.nextCall();
   if (callsToShow == 0) return nullptr;
   uint32_t firstShown = skipCount_ + 1;
   const ResumePoints::Point* point = points.atOrBefore(firstShown);
@@ -198,14 +197,16 @@ void Run::outputPass(const CallerRecord* first, NodeMerge& merge, PageWriter& pa
   // The logs are read in a thread of their own, ahead of the drawing.
   const CallerRecord* pending = first;
   bool ended = first == nullptr;
-  CallFeed feed([&]() -> const CallerRecord* {
-    if (ended) return nullptr;
-    const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
-    pending = nullptr;
-    while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
-    ended = call == nullptr;
-    return call;
-  });
+  CallFeed feed(
+      [&]() -> const CallerRecord* {
+        if (ended) return nullptr;
+        const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
+        pending = nullptr;
+        while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
+        ended = call == nullptr;
+        return call;
+      },
+      environment_.method.concurrency);
   while (const CallerRecord* call = feed.next()) {
     if (skipCount_ > 0) {
       --skipCount_;

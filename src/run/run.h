@@ -5,11 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "common/concurrency.h"
 #include "common/console.h"
 #include "common/date.h"
 #include "common/file_system.h"
 
 namespace mdr {
+
+// How a run goes about its work. Every way gives the same bulletins: the
+// program takes the fastest for its machine, and tests compare them.
+struct RunMethod {
+  // Threads for reading the logs ahead, drawing and writing at the same time.
+  Concurrency concurrency;
+  // The output pass reads the logs from the top again, instead of starting
+  // where the first call it shows was found.
+  bool outputPassFromTheTop = false;
+};
 
 // What a run takes from the world around it, read once at the start.
 struct RunEnvironment {
@@ -19,10 +30,7 @@ struct RunEnvironment {
   FileSystem& files;
   Date today;
   std::string programDirectory;  // with its closing separator, or empty
-  // The output pass starts where the first call it shows was found, which
-  // gives the same bulletin as reading the logs from the top again; tests
-  // compare the two.
-  bool outputPassFromTheTop = false;
+  RunMethod method;
 };
 
 // Runs the program with its parameters and returns the exit status: 0 on

@@ -253,7 +253,8 @@ Outcome runBoard(FileSystem& files, const Board& board = exampleBoard(),
   testing::InDirectory inside(scratch.path());
   for (const auto& [name, bytes] : board) scratch.write(name, bytes);
   CapturedOutput console;
-  RunEnvironment environment{console, files, Date{22, 12, 2026}, ""};
+  // In one thread, so that the calls on files come in the same order every time.
+  RunEnvironment environment{console, files, Date{22, 12, 2026}, "", RunMethod{}};
   Outcome outcome;
   outcome.status = runMdr(parameters, environment);
   outcome.output = console.text();

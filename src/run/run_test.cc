@@ -37,13 +37,15 @@ std::string randomLog(std::mt19937& random, int calls) {
     int day = 20 + static_cast<int>(random() % 3);
     const char* year = kYears[random() % 3];
     char header[64];
-    std::snprintf(header, sizeof header, "%02d-Dec-%s %02d:%02d  ", day, year, 8 + i / 6, minute);
+    const int hour = (8 + i / 6) % 24;
+    std::snprintf(header, sizeof header, "%02d-Dec-%s %02d:%02d  ", day, year, hour, minute);
     log += header;
     log += kNames[random() % 4];
     log += random() % 8 == 0 ? " online from local console\r\n" : " online at 9600 baud\r\n";
     for (int body = static_cast<int>(random() % 5); body > 0; --body)
       log += kBodies[random() % std::size(kBodies)];
-    std::snprintf(header, sizeof header, "%02d-Dec-%s %02d:%02d  ", day, year, 9 + i / 6, minute);
+    std::snprintf(header, sizeof header, "%02d-Dec-%s %02d:%02d  ", day, year, (hour + 1) % 24,
+                  minute);
     log += header;
     log += kEnds[random() % 6];
     minute = (minute + 7) % 60;
@@ -51,7 +53,23 @@ std::string randomLog(std::mt19937& random, int calls) {
   return log;
 }
 
-TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
+const Concurrency kOneThread{1};
+const Concurrency kThreads{4};
+
+// Both bulletins of a run in the current directory, one after the other.
+std::string bulletinsOf(const RunMethod& method) {
+  CapturedOutput console;
+  NativeFileSystem files;
+  RunEnvironment environment{console, files, Date{21, 12, 2026}, "", method};
+  EXPECT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
+  return testing::readFile("mdr.ans") + testing::readFile("mdr.asc");
+}
+
+class RunIn : public ::testing::TestWithParam<Concurrency> {};
+
+// Whichever way the output pass starts, in threads or in one, a run leaves
+// the bulletins of the threaded run that starts it late, as the program does.
+TEST_P(RunIn, StartingTheOutputPassLateGivesTheSameBulletins) {
   std::mt19937 random(42);
   const char* const kFilters[] = {
       "CALLDATE = YES\r\n",
@@ -61,10 +79,13 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
       "$IGNORE\r\n\"Night Owl\"\r\n",
       "$CUSTOM\r\nd = \"Door\"\r\nm = \"Message\" \"@0AYes\" \"No\"\r\n",
   };
-  for (int round = 0; round < 60; ++round) {
+  // The last rounds are of busy boards: many batches of calls and of bytes
+  // pass between the threads.
+  for (int round = 0; round < 66; ++round) {
     // The runs name their files from the folder they run in.
     testing::TempDir scratch;
     testing::InDirectory inside(scratch.path());
+    const bool busy = round >= 60;
     int nodes = 1 + static_cast<int>(random() % 4);
     std::string config =
         "CONFIG = V3R07 W2R07 A28L0F C5R07 I5R07 K2R0A d2R07 m3L07 U2L07\r\n"
@@ -72,24 +93,23 @@ TEST(Run, StartingTheOutputPassLateGivesTheSameBulletins) {
     for (int node = 1; node <= nodes; ++node) {
       std::string name = "node" + std::to_string(node) + ".log";
       config += "LOGNAME = " + name + "\r\n";
-      scratch.write(name, randomLog(random, static_cast<int>(random() % 40)));
+      int calls = static_cast<int>(random() % 40);
+      scratch.write(name, randomLog(random, busy ? 30 * calls : calls));
     }
     std::string filter = kFilters[round % 6];
     // Keys stay above the blocks.
     config = filter[0] == '$' ? config + filter : filter + config;
     scratch.write("mdr-201.cnf", config);
-    std::string bulletins[2];
-    for (bool fromTheTop : {false, true}) {
-      CapturedOutput console;
-      NativeFileSystem files;
-      RunEnvironment environment{console, files, Date{21, 12, 2026}, ""};
-      environment.outputPassFromTheTop = fromTheTop;
-      ASSERT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
-      bulletins[fromTheTop] = scratch.read("mdr.ans") + scratch.read("mdr.asc");
-    }
-    ASSERT_EQ(bulletins[0], bulletins[1]) << "round " << round << "\n" << config;
+    const std::string late = bulletinsOf({GetParam(), false});
+    ASSERT_EQ(bulletinsOf({GetParam(), true}), late) << "round " << round << "\n" << config;
+    if (GetParam().threaded()) continue;
+    ASSERT_EQ(bulletinsOf({kThreads, false}), late) << "round " << round << "\n" << config;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, RunIn, ::testing::Values(kOneThread, kThreads), [](const auto& info) {
+  return info.param.threaded() ? "Threads" : "OneThread";
+});
 
 }  // namespace
 }  // namespace mdr

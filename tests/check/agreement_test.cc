@@ -2,7 +2,9 @@
 // in the same order, on random boards: several nodes, CALLCOUNT, CALLDATE,
 // $IGNORE, SECURITY and LOCAL, crashed and re-entered calls, headers whose
 // dates are not read, calls out of order, logs that do not open. Both run in
-// this process on the same files; mdr's bulletin is read back row by row.
+// this process on the same files, in one thread or in several; mdr's
+// bulletin is read back row by row. The check's whole report is the same
+// whether it reads the logs in threads or in one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "check/board_check.h"
+#include "check/json_report.h"
 #include "common/console.h"
 #include "common/file_system.h"
 #include "e2e_support.h"
@@ -121,9 +124,11 @@ TEST(Agreement, TheCallsMarkedShownAreTheCallsMdrDraws) {
     dir.write("mdr-201.cnf", board.config);
     for (const auto& [path, log] : board.logs) dir.write(path, log);
 
+    // Every other board is read in threads, by both.
+    const Concurrency concurrency{round % 2 == 0 ? 1u : 4u};
     NativeFileSystem files;
     CapturedOutput console;
-    RunEnvironment environment{console, files, kToday, ""};
+    RunEnvironment environment{console, files, kToday, "", {concurrency}};
     ASSERT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
     std::vector<std::vector<std::string>> drawn;
     size_t pages = 0;
@@ -133,7 +138,14 @@ TEST(Agreement, TheCallsMarkedShownAreTheCallsMdrDraws) {
       pages = static_cast<size_t>(std::count(ascii.begin(), ascii.end(), '\x01'));
     }
 
-    const CheckReport report = checkBoard({{"/CNF=mdr-201.cnf"}, "", kToday, true}, files);
+    const CheckReport report =
+        checkBoard({{"/CNF=mdr-201.cnf"}, "", kToday, true, concurrency}, files);
+    // Read in threads or in one, the check says the same, line for line.
+    const Concurrency other{concurrency.threaded() ? 1u : 4u};
+    ASSERT_EQ(jsonReport(checkBoard({{"/CNF=mdr-201.cnf"}, "", kToday, true, other}, files)),
+              jsonReport(report))
+        << "round " << round << "\n"
+        << board.config;
     std::vector<std::vector<std::string>> marked;
     for (const CallReport& call : report.calls) {
       if (call.verdict != CallVerdict::kShown) continue;

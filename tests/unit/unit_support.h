@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/line_reader.h"
+#include "support/files.h"
 #include "support/log_lines.h"
 #include "support/temp_dir.h"
 #include "support/text.h"
@@ -16,6 +17,7 @@ namespace mdr::testing {
 using test_support::errorText;
 using test_support::InDirectory;
 using test_support::logCall;
+using test_support::readFile;
 using test_support::TempDir;
 using test_support::TempFile;
 

@@ -1,7 +1,8 @@
-#include "log/read_ahead.h"
+#include "log/node_calls.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "common/settings.h"
 #include "log/log_parser.h"
+#include "log/read_ahead.h"
 #include "unit_support.h"
 
 namespace mdr {
@@ -36,20 +38,34 @@ std::string lines(const std::string& prefix, int count) {
   return text;
 }
 
-TEST(ReadAhead, EachLogsCallsComeOutInTheirOrderWithWhereTheyStand) {
+// Read when taken, or read ahead in one thread or two.
+class NodeCallsOf : public ::testing::TestWithParam<unsigned> {
+ protected:
+  std::unique_ptr<NodeCalls> callsOf(const CallReader& reader, const std::vector<NodeLog>& logs) {
+    if (GetParam() > 0) return std::make_unique<ReadAhead>(reader, logs, GetParam());
+    std::vector<ReadWhenTaken::Slot> slots;
+    slots_.reserve(logs.size());
+    for (const NodeLog& log : logs) slots.push_back({log.reader, &slots_.emplace_back(log.before)});
+    return std::make_unique<ReadWhenTaken>(reader, std::move(slots));
+  }
+
+ private:
+  std::vector<LoggedCall> slots_;
+};
+
+TEST_P(NodeCallsOf, EachLogsCallsComeOutInTheirOrderWithWhereTheyStand) {
   testing::TextReader first(lines("a", 100)), second(lines("b", 3)), third("");
   LineCalls reader;
   CallerRecord before;
   before.onMin = 40;
-  ReadAhead ahead(reader,
-                  {{&first.reader(), before},
-                   {nullptr, {}},
-                   {&second.reader(), before},
-                   {&third.reader(), before}},
-                  2);
+  std::unique_ptr<NodeCalls> calls = callsOf(reader, {{&first.reader(), before},
+                                                      {nullptr, {}},
+                                                      {&second.reader(), before},
+                                                      {&third.reader(), before}});
+  NodeCalls& ahead = *calls;
   uint64_t start = 0;
   for (int i = 0; i < 100; ++i) {
-    const ReadAhead::Call* call = ahead.take(0);
+    const LoggedCall* call = ahead.take(0);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->record.name.view(), "a" + std::to_string(i));
     EXPECT_EQ(call->carried.onMin, 40 + i);  // what the call before left
@@ -63,10 +79,12 @@ TEST(ReadAhead, EachLogsCallsComeOutInTheirOrderWithWhereTheyStand) {
   EXPECT_EQ(ahead.take(3), nullptr);
 }
 
-TEST(ReadAhead, AFailureComesAfterTheCallsBeforeItAndOnlyInItsLog) {
+TEST_P(NodeCallsOf, AFailureComesAfterTheCallsBeforeItAndOnlyInItsLog) {
   testing::TextReader failing(lines("a", 40) + "fail\n" + lines("z", 5)), other(lines("b", 70));
   LineCalls reader;
-  ReadAhead ahead(reader, {{&failing.reader(), {}}, {&other.reader(), {}}}, 2);
+  std::unique_ptr<NodeCalls> calls =
+      callsOf(reader, {{&failing.reader(), {}}, {&other.reader(), {}}});
+  NodeCalls& ahead = *calls;
   for (int i = 0; i < 40; ++i)
     ASSERT_EQ(ahead.take(0)->record.name.view(), "a" + std::to_string(i));
   EXPECT_THROW(ahead.take(0), std::runtime_error);
@@ -75,25 +93,32 @@ TEST(ReadAhead, AFailureComesAfterTheCallsBeforeItAndOnlyInItsLog) {
   EXPECT_EQ(ahead.take(1), nullptr);
 }
 
-TEST(ReadAhead, ACallCutShortByAHeaderEndsWhereTheNextOneStarts) {
+TEST_P(NodeCallsOf, ACallCutShortByAHeaderEndsWhereTheNextOneStarts) {
   const std::string crashed = "22-Dec-26 09:00  Ann online at 2400 baud\r\nInvalid pass\r\n";
   const std::string next = "22-Dec-26 10:00  Cat online at 2400 baud\r\nUser offline\r\n";
   testing::TextReader log(crashed + next + crashed + next);
   ParserOptions options;
   options.rating = kDefaultRating;
   LogParser parser(options);
-  ReadAhead ahead(parser, {{&log.reader(), startOfRunRecord(1)}}, 1);
+  std::unique_ptr<NodeCalls> calls = callsOf(parser, {{&log.reader(), startOfRunRecord(1)}});
+  NodeCalls& ahead = *calls;
   const uint64_t a = crashed.size(), b = a + next.size();
   const std::tuple<std::string, uint64_t, uint64_t> expected[] = {
       {"Ann", 0, a}, {"Cat", a, b}, {"Ann", b, a + b}, {"Cat", a + b, 2 * b}};
   for (const auto& [name, start, end] : expected) {
-    const ReadAhead::Call* call = ahead.take(0);
+    const LoggedCall* call = ahead.take(0);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(std::tuple(std::string(call->record.name.view()), call->start, call->end),
               std::tuple(name, start, end));
   }
   EXPECT_EQ(ahead.take(0), nullptr);
 }
+
+std::string sourceName(const ::testing::TestParamInfo<unsigned>& info) {
+  if (info.param == 0) return "ReadWhenTaken";
+  return info.param == 1 ? "ReadAheadInOneThread" : "ReadAheadInTwoThreads";
+}
+INSTANTIATE_TEST_SUITE_P(, NodeCallsOf, ::testing::Values(0u, 1u, 2u), sourceName);
 
 }  // namespace
 }  // namespace mdr

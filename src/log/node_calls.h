@@ -1,0 +1,51 @@
+// Where the merge takes each node's calls from: read one by one as they are
+// taken, or read ahead in threads (read_ahead.h). Both give every log's calls
+// exactly as a reader taking them one by one from that log would.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "common/caller_record.h"
+#include "common/line_reader.h"
+#include "log/call_reader.h"
+
+namespace mdr {
+
+struct NodeLog {
+  LineReader* reader = nullptr;  // none: the log takes no part
+  CallerRecord before;           // the record its next call is read over
+};
+
+class NodeCalls {
+ public:
+  virtual ~NodeCalls() = default;
+  // The next call of log `index`, or nullptr when it has no further call (the
+  // reader then stands at the log's end). The call stays valid until the next
+  // take from the same log. Throws what reading the log threw.
+  //
+  // Each log's reader is the source's while it lives; once it is gone, each
+  // stands wherever the source left it, so the taker puts it back where its
+  // own calls end.
+  virtual const LoggedCall* take(size_t index) = 0;
+};
+
+// Reads each call when it is taken, in the taker's thread, straight into the
+// slot its log is given, over the call there.
+class ReadWhenTaken : public NodeCalls {
+ public:
+  struct Slot {
+    LineReader* reader = nullptr;  // none: the log takes no part
+    LoggedCall* call = nullptr;
+  };
+  ReadWhenTaken(const CallReader& reader, std::vector<Slot> slots)
+      : reader_(&reader), slots_(std::move(slots)) {}
+  const LoggedCall* take(size_t index) override;
+
+ private:
+  const CallReader* reader_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace mdr
