@@ -306,7 +306,7 @@ void LogCheck::countCustomHits(std::vector<ShownCall>& calls, FileSystem& files)
   for (size_t i = 0; i < nodes_.size(); ++i) {
     LineReader log(kAgainBlock);
     bool opened = false;
-    // A log's calls stand in its own order, so each is read on from the one before.
+    // A log's calls stand in its own order, so one reader goes down each log.
     for (ShownCall& shown : calls) {
       if (shown.call.node != i + 1) continue;
       if (!opened) {
@@ -314,9 +314,7 @@ void LogCheck::countCustomHits(std::vector<ShownCall>& calls, FileSystem& files)
         log.limitTo(nodes_[i]->readTo());
         opened = true;
       }
-      std::string_view line;
-      while (log.position() < shown.place.start && log.next(line)) {
-      }
+      // Straight to the call: those shown are mostly at the end of a long log.
       if (log.position() != shown.place.start && !log.rewind(shown.place.start)) continue;
       CallerRecord slot = startOfRunRecord(shown.call.node);
       shown.place.carried.restore(slot);
