@@ -3,11 +3,14 @@
 // lines and texts are worked out from the boards, not taken from the output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "check_support.h"
+#include "support/files.h"
 
 namespace mdr::check_test {
 namespace {
@@ -577,6 +580,38 @@ INSTANTIATE_TEST_SUITE_P(Mdrcheck, Finds, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+// The boards of tests/check/every-finding, which the guide to mdrcheck shows:
+// between them, every finding there is.
+TEST(ExampleBoards, ShowEveryFindingBetweenThem) {
+  struct Run {
+    const char* config;
+    std::vector<std::string> arguments;
+    int exitStatus;
+  };
+  const std::vector<Run> runs = {
+      {"board.cnf", {"/LOG=system.log"}, 1},
+      {"error.cnf", {"/LOG=system.log"}, 2},
+      {"no-log.cnf", {}, 1},
+  };
+  TempDir dir;
+  for (const auto& entry : std::filesystem::directory_iterator(MDRCHECK_EXAMPLES))
+    dir.write(entry.path().filename().string(), test_support::readFile(entry.path()));
+  std::set<std::string> codes;
+  for (const Run& run : runs) {
+    std::vector<std::string> arguments = {std::string("/CNF=") + run.config, "--date=2026-12-22"};
+    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+    const JsonRun checked = runCheckJson(dir.path(), arguments);
+    EXPECT_EQ(checked.exitStatus, run.exitStatus) << run.config;
+    for (const JsonValue& finding : checked.report["findings"].array())
+      codes.insert(finding["code"].string());
+  }
+  EXPECT_EQ(codes, (std::set<std::string>{
+                       "mdr-error", "log-not-opened", "no-log", "logname-ignored", "date-not-read",
+                       "name-offset", "no-logoff", "out-of-order", "value-cut", "table-too-wide",
+                       "invisible-colour", "re-entered", "long-line", "control-bytes",
+                       "calldate-off", "title-part-empty", "title-not-shown"}));
+}
 
 }  // namespace
 }  // namespace mdr::check_test
