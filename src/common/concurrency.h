@@ -1,14 +1,33 @@
-// How many threads a run may keep busy. The program asks the machine once, where
-// it starts, and hands the answer to every part that could start a thread; with
-// one, each part does its work in the thread that asks for it. Tests run both.
+// How many threads a run may keep busy, and how much work earns one. The
+// program asks the machine once, where it starts, and hands the answer to
+// every part that could start a thread; with one, each part does its work in
+// the thread that asks for it. Tests run both, and set the work that earns a
+// thread low, so that a few lines of log are read in many pieces.
 #pragma once
+
+#include <algorithm>
+#include <cstdint>
 
 namespace mdr {
 
 struct Concurrency {
   unsigned threads = 1;  // at least one
+  // Bytes of log that earn a thread: starting one costs about as much as
+  // reading a few hundred kilobytes, so a small board is read, drawn and
+  // written in the thread of the run.
+  uint64_t bytesPerThread = uint64_t{2} << 20;
+  // How much of a log one thread takes at a time when several read it.
+  uint64_t chunkBytes = uint64_t{256} << 10;
 
   bool threaded() const { return threads > 1; }
+
+  // The same, with no more threads than `bytes` of log earn.
+  Concurrency forBytes(uint64_t bytes) const {
+    Concurrency earned = *this;
+    uint64_t worth = bytesPerThread == 0 ? threads : bytes / bytesPerThread;
+    earned.threads = static_cast<unsigned>(std::clamp<uint64_t>(worth, 1, std::max(threads, 1u)));
+    return earned;
+  }
 };
 
 }  // namespace mdr

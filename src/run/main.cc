@@ -15,6 +15,7 @@
 #else
 #include <langinfo.h>
 #include <locale.h>
+#include <sched.h>
 #include <unistd.h>
 #endif
 
@@ -56,6 +57,17 @@ mdr::ConsoleCharset standardOutputCharset() {
 #endif
 }
 
+// The cores this process may run on: all of the machine's, unless it was
+// started on a few of them (taskset, a container's share).
+unsigned usableCores() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 #ifdef _WIN32
 constexpr const char* kNullDevice = "NUL";
 #else
@@ -81,7 +93,7 @@ int main(int argc, char** argv) {
   mdr::NativeFileSystem files;
   // The only place that asks how many cores there are: every thread the run
   // starts is counted from this answer.
-  mdr::Concurrency concurrency{std::max(1u, std::thread::hardware_concurrency())};
+  mdr::Concurrency concurrency{usableCores()};
   mdr::RunEnvironment environment{console,
                                   files,
                                   localDate(),
