@@ -30,6 +30,18 @@ namespace {
 
 constexpr size_t kConfigBlock = 5120;
 
+// How the output pass shares its threads. One takes the calls, one pages
+// them and two write the bytes; the others read the logs ahead and draw, half
+// and half, as parsing the calls costs about as much as drawing them.
+struct OutputThreads {
+  unsigned readers = 0;
+  unsigned drawers = 0;
+};
+OutputThreads outputThreads(Concurrency work) {
+  const unsigned rest = work.threads > 4 ? work.threads - 4 : 0;
+  return {rest / 2, rest - rest / 2};
+}
+
 class Run {
  public:
   Run(const std::vector<std::string>& parameters, const RunEnvironment& environment)
@@ -66,6 +78,7 @@ class Run {
   std::optional<OutputStreams> outputs_;
   // The threads the logs' size earns, from the logs' opening on.
   Concurrency work_;
+  uint16_t tableWidth_ = 0;
   // Wider than the board's own 16-bit counters, which a busy board outgrows:
   // past 65535 calls they would skip the wrong calls and end the listing with
   // a "No Callers Found!" page.
@@ -113,13 +126,13 @@ void Run::runToEnd() {
   uint64_t width = layout.totalWidth();
   if (width < 17 || width > 255)
     throw FatalError::badTableWidth(static_cast<uint16_t>(width > 65535 ? 65535 : width));
-  const uint16_t tableWidth = static_cast<uint16_t>(width);
+  tableWidth_ = static_cast<uint16_t>(width);
   fillDefaults(settings_);
 
   outputs_.emplace(settings_);
   RowBuffers rowBuffers;
   RowContext rows{settings_, layout, stores_, *outputs_, rowBuffers};
-  PageWriter pages(rows, tableWidth);
+  PageWriter pages(rows, tableWidth_);
 
   const auto& logs = settings_.logPaths;
   console_.printPathLine(logs.size() > 1 ? "System Log Files   : " : "System Log File    : ",
@@ -223,26 +236,29 @@ const CallerRecord* Run::countingPass(NodeMerge& merge, const CallReader& counti
 }
 
 void Run::outputPass(const CallerRecord* first, NodeMerge& merge, PageWriter& pages) {
-  // The logs are read in a thread of its own, ahead of the drawing.
+  // The logs are read ahead in threads of their own, in chunks small enough
+  // that whole calls read ahead weigh little; the calls to show are taken in a
+  // thread of their own too, and their rows drawn ahead in others.
+  const OutputThreads threads = outputThreads(work_);
+  if (threads.readers > 0) merge.readAhead(threads.readers, work_.chunkBytes / 8);
   const CallerRecord* pending = first;
   bool ended = first == nullptr;
   CallFeed feed(
       [&]() -> const CallerRecord* {
-        if (ended) return nullptr;
-        const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
-        pending = nullptr;
-        while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
-        ended = call == nullptr;
-        return call;
+        for (;;) {
+          if (ended) return nullptr;
+          const CallerRecord* call = pending != nullptr ? pending : merge.nextCall();
+          pending = nullptr;
+          while (call != nullptr && !qualifies(*call)) call = merge.nextCall();
+          ended = call == nullptr;
+          if (ended || skipCount_ == 0) return call;
+          --skipCount_;
+        }
       },
-      work_);
-  while (const CallerRecord* call = feed.next()) {
-    if (skipCount_ > 0) {
-      --skipCount_;
-      continue;
-    }
-    pages.show(*call);
-  }
+      work_, &pages, tableWidth_, pages.rowsPerPage() >= 1 ? threads.drawers : 0);
+  while (const CallFeed::Batch* batch = feed.next())
+    if (!pages.showDrawn(batch->drawn))
+      for (const CallerRecord& call : batch->calls) pages.show(call);
   pages.finish();
 }
 
