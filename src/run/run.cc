@@ -30,16 +30,21 @@ namespace {
 
 constexpr size_t kConfigBlock = 5120;
 
-// How the output pass shares its threads. One takes the calls, one pages
-// them and two write the bytes; the others read the logs ahead and draw, half
-// and half, as parsing the calls costs about as much as drawing them.
+// How the output pass shares its threads. One takes the calls and one pages
+// them; the two that write the bytes mostly wait for the system, so they are
+// not counted. The rest draw ahead, and past two drawers some read the logs
+// ahead too, as parsing the calls costs about as much as drawing them.
+// Measured on four cores: two drawers beat none by a fifth, one alone was
+// slower than none, and a reader beside them slower again.
 struct OutputThreads {
   unsigned readers = 0;
   unsigned drawers = 0;
 };
 OutputThreads outputThreads(Concurrency work) {
-  const unsigned rest = work.threads > 4 ? work.threads - 4 : 0;
-  return {rest / 2, rest - rest / 2};
+  const unsigned rest = work.threads > 2 ? work.threads - 2 : 0;
+  if (rest < 2) return {};
+  const unsigned readers = (rest - 2) / 2;
+  return {readers, rest - readers};
 }
 
 class Run {
