@@ -296,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // checkpoints; taken back from its threads part way, it carries on alike.
   mdr::NodeMerge skimmingAhead(skimmer);
   skimmingAhead.open(files, paths);
-  skimmingAhead.readAhead(2);
+  skimmingAhead.readAhead(2, 64);
   for (size_t i = 0; i < checkpoints.size(); ++i) {
     const mdr::CallerRecord* call = skimmingAhead.nextCall();
     if (call == nullptr ||
@@ -308,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (skimmingAhead.nextCall() != nullptr) fail("the skimming merge read ahead has more calls");
   mdr::NodeMerge parsingAhead(parser);
   parsingAhead.open(files, paths);
-  parsingAhead.readAhead(3);
+  parsingAhead.readAhead(3, 150);
   const size_t takenBack = second % (expected.size() + 1);
   std::vector<std::string> aheadCalls;
   while (const mdr::CallerRecord* call = parsingAhead.nextCall()) {

@@ -41,8 +41,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "\n==LOG==\n";
 constexpr size_t kMaxLogs = 16;
-// Every run may keep as many threads busy as it would use on a large machine.
-constexpr mdr::Concurrency kConcurrency{4};
+// Every run may keep as many threads busy as it would use on a large machine,
+// for any log, which they read in chunks of a few lines.
+constexpr mdr::Concurrency kConcurrency{.threads = 4, .bytesPerThread = 1, .chunkBytes = 150};
 
 // Option bits of the first byte.
 constexpr uint8_t kOutputsOnCommandLine = 0x01;  // else the configuration names them

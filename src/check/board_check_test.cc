@@ -4,13 +4,14 @@
 
 #include <atomic>
 
+#include "forwarding_files.h"
 #include "unit_support.h"
 
 namespace mdr {
 namespace {
 
 // The system's own calls, with every call that could change a file counted.
-class WatchedFiles : public FileSystem {
+class WatchedFiles : public testing::ForwardingFiles {
  public:
   // The logs of a board of several nodes are read in threads of their own.
   std::atomic<int> changes = 0;
@@ -19,61 +20,40 @@ class WatchedFiles : public FileSystem {
   int open(const std::string& path, Access access, Handle& handle) override {
     ++opens;
     if (access != Access::kRead) ++changes;
-    return real_.open(path, access, handle);
+    return ForwardingFiles::open(path, access, handle);
   }
   int createUnique(std::string& path, Handle& handle) override {
     ++changes;
-    return real_.createUnique(path, handle);
-  }
-  int close(Handle handle) override { return real_.close(handle); }
-  int read(Handle handle, char* destination, size_t size, size_t& got) override {
-    return real_.read(handle, destination, size, got);
+    return ForwardingFiles::createUnique(path, handle);
   }
   int write(Handle handle, const char* bytes, size_t size, size_t& written) override {
     ++changes;
-    return real_.write(handle, bytes, size, written);
+    return ForwardingFiles::write(handle, bytes, size, written);
   }
-  int seek(Handle handle, uint64_t offset) override { return real_.seek(handle, offset); }
   int sync(Handle handle) override {
     ++changes;
-    return real_.sync(handle);
+    return ForwardingFiles::sync(handle);
   }
-  int status(Handle handle, FileStatus& status) override { return real_.status(handle, status); }
   int setMode(Handle handle, uint32_t mode) override {
     ++changes;
-    return real_.setMode(handle, mode);
-  }
-  int status(const std::string& path, FileStatus& status) override {
-    return real_.status(path, status);
-  }
-  int linkStatus(const std::string& path, FileStatus& status) override {
-    return real_.linkStatus(path, status);
-  }
-  int readLink(const std::string& path, std::string& target) override {
-    return real_.readLink(path, target);
+    return ForwardingFiles::setMode(handle, mode);
   }
   int link(const std::string& existing, const std::string& name) override {
     ++changes;
-    return real_.link(existing, name);
+    return ForwardingFiles::link(existing, name);
   }
   int rename(const std::string& from, const std::string& to) override {
     ++changes;
-    return real_.rename(from, to);
+    return ForwardingFiles::rename(from, to);
   }
   int remove(const std::string& path) override {
     ++changes;
-    return real_.remove(path);
-  }
-  int list(const std::string& folder, std::vector<std::string>& names) override {
-    return real_.list(folder, names);
+    return ForwardingFiles::remove(path);
   }
   int syncFolder(const std::string& folder) override {
     ++changes;
-    return real_.syncFolder(folder);
+    return ForwardingFiles::syncFolder(folder);
   }
-
- private:
-  NativeFileSystem real_;
 };
 
 TEST(BoardCheck, ChangesNoFile) {

@@ -11,7 +11,11 @@ bool LineReader::open(FileSystem& files, const std::string& path) {
   bufferOffset_ = 0;
   atEnd_ = false;
   if (!file_.open(files, path)) return false;
-  buffer_.resize(std::max(blockSize_, 2 * kMaxLine));
+  const size_t capacity = std::max(blockSize_, 2 * kMaxLine);
+  if (capacity_ != capacity) {
+    buffer_.reset(new char[capacity]);
+    capacity_ = capacity;
+  }
   return true;
 }
 
@@ -23,18 +27,32 @@ bool LineReader::rewind(uint64_t offset) {
   return file_.seek(offset);
 }
 
+bool LineReader::rewindToLineStart(uint64_t offset) {
+  if (offset == 0) return rewind(0);
+  // A line starts at `offset` when the byte before it ends one.
+  if (!rewind(offset - 1)) return false;
+  for (;;) {
+    std::string_view bytes = buffered();
+    if (bytes.empty()) return true;
+    if (const void* lineFeed = std::memchr(bytes.data(), '\n', bytes.size())) {
+      skip(static_cast<size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1);
+      return true;
+    }
+    skip(bytes.size());
+  }
+}
+
 void LineReader::findNextNul(size_t from) {
-  const void* found = std::memchr(buffer_.data() + from, '\0', end_ - from);
-  nextNul_ = found != nullptr
-                 ? static_cast<size_t>(static_cast<const char*>(found) - buffer_.data())
-                 : end_;
+  const void* found = std::memchr(buffer_.get() + from, '\0', end_ - from);
+  nextNul_ = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - buffer_.get())
+                              : end_;
 }
 
 bool LineReader::refill() {
   // Keep the bytes not yet handed out, then read behind them.
   size_t kept = end_ - begin_;
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
     bufferOffset_ += begin_;
     nextNul_ -= begin_;
     begin_ = 0;
@@ -42,15 +60,15 @@ bool LineReader::refill() {
     forgetPiece();
   }
   size_t searchedTo = end_;
-  while (!atEnd_ && end_ < buffer_.size()) {
+  while (!atEnd_ && end_ < capacity_) {
     uint64_t fileEnd = bufferOffset_ + end_;
-    size_t room = buffer_.size() - end_;
+    size_t room = capacity_ - end_;
     if (limit_ <= fileEnd) {
       atEnd_ = true;
       break;
     }
     if (limit_ - fileEnd < room) room = static_cast<size_t>(limit_ - fileEnd);
-    size_t got = file_.read(buffer_.data() + end_, room);
+    size_t got = file_.read(buffer_.get() + end_, room);
     if (got == 0) {
       atEnd_ = true;
       break;
@@ -63,14 +81,14 @@ bool LineReader::refill() {
 }
 
 bool LineReader::next(std::string_view& text) {
-  if (buffer_.empty()) return false;
+  if (capacity_ == 0) return false;
   if (end_ - begin_ < kMaxLine && !atEnd_) refill();
   size_t available = end_ - begin_;
   if (available == 0) {
     forgetPiece();
     return false;
   }
-  const char* start = buffer_.data() + begin_;
+  const char* start = buffer_.get() + begin_;
   size_t length = std::min(available, kMaxLine);
   if (const void* lineFeed = std::memchr(start, '\n', length))
     length = static_cast<size_t>(static_cast<const char*>(lineFeed) - start) + 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,8 @@ class LineReader {
   int openError() const { return file_.openError(); }
   void close() {
     file_.close();
-    buffer_ = {};
+    buffer_.reset();
+    capacity_ = 0;
   }
 
   // The next line, valid until the next call. Its text ends at the first NUL
@@ -38,9 +40,7 @@ class LineReader {
   // The piece next() handed out last as the file holds it, its NUL bytes and
   // its line end included: for a reader that tells where in the file it is.
   // Only right after next(); empty anywhere else.
-  std::string_view lastPiece() const {
-    return {buffer_.data() + pieceStart_, begin_ - pieceStart_};
-  }
+  std::string_view lastPiece() const { return {buffer_.get() + pieceStart_, begin_ - pieceStart_}; }
   // Takes back the piece next() handed out last, so that the next call of
   // next() gives it again and position() stands at its start: for a line that
   // ends one call and belongs to the next. Only right after next(); anywhere
@@ -53,8 +53,8 @@ class LineReader {
   // For skimming: the bytes read ahead from the current position, at least a
   // whole line piece unless the input ends first; empty at the end.
   std::string_view buffered() {
-    if (end_ - begin_ < kMaxLine && !atEnd_ && !buffer_.empty()) refill();
-    return {buffer_.data() + begin_, end_ - begin_};
+    if (end_ - begin_ < kMaxLine && !atEnd_ && capacity_ > 0) refill();
+    return {buffer_.get() + begin_, end_ - begin_};
   }
   // Passes over `count` bytes of buffered(); they must end where a line piece ends.
   void skip(size_t count) {
@@ -72,8 +72,12 @@ class LineReader {
   uint64_t position() const { return bufferOffset_ + begin_; }
   // Goes back to `offset` (the start by default); false when the file cannot seek.
   bool rewind(uint64_t offset = 0);
+  // Goes to the first line start at or after `offset`, or to the end: a place
+  // where reading gives the line pieces that reading from the top gives.
+  bool rewindToLineStart(uint64_t offset);
   // From now on the input ends at `length` bytes, whatever the file grows to.
   void limitTo(uint64_t length) { limit_ = length; }
+  uint64_t limit() const { return limit_; }
   // The same at the file's length now.
   void limitToCurrentLength() {
     uint64_t length = file_.length();
@@ -91,7 +95,10 @@ class LineReader {
 
   size_t blockSize_;
   InputFile file_;
-  std::vector<char> buffer_;
+  // Not a vector, whose zeros would touch every page of a block that a small
+  // log never fills, and that a log read elsewhere never uses.
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
   size_t begin_ = 0;  // first byte not handed out
   size_t end_ = 0;    // end of the bytes read
   size_t nextNul_ = 0;

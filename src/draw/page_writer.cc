@@ -13,12 +13,24 @@ void PageWriter::show(const CallerRecord& call) {
   // A call follows, so the full page was not the last.
   if (stage_ == Stage::kFull) endPage(FooterKind::kIntermediate);
   ++page_.shownCount;
-  totals_.add(call, minutesOnline(call));
+  addToTotals(totals_, call);
   if (stage_ == Stage::kNoPage) openPage(true);
   drawCallerRow(context_, call, page_.shownCount);
   if (--rowsLeft_ > 0) return;
   if (context_.settings.totals) drawTotals();
   stage_ = Stage::kFull;
+}
+
+void PageWriter::addToTotals(TotalsTable& totals, const CallerRecord& call) {
+  totals.add(call, minutesOnline(call));
+}
+
+bool PageWriter::showDrawn(const DrawnShows& drawn) {
+  if (!drawn.drawn ||
+      !context_.out.putDrawn(drawn.ansi.view(), drawn.ascii.view(), drawn.from, drawn.to))
+    return false;
+  resumeAfter(drawn.shownAfter, drawn.totalsAfter);
+  return true;
 }
 
 void PageWriter::finish() {
@@ -59,12 +71,31 @@ int PageWriter::rowsOnPage(bool withTable) const {
   return settings.height - measured - kFooterLines - (settings.totals ? kTotalsLines : 0);
 }
 
+// What show() leaves after `shown` calls: each page is opened by the call
+// that follows a full one, which first ends the full page with its footer,
+// so the first page ends only once a call follows it.
+void PageWriter::resumeAfter(uint32_t shown, const TotalsTable& totals) {
+  totals_ = totals;
+  page_.shownCount = shown;
+  page_.phase = PagePhase::kFirst;
+  if (shown == 0) {
+    stage_ = Stage::kNoPage;
+    rowsLeft_ = 0;
+    pagesBegun_ = 0;
+    return;
+  }
+  const uint32_t rows = static_cast<uint32_t>(rowsPerPage());
+  if (shown > rows) page_.phase = PagePhase::kLater;
+  pagesBegun_ = (shown - 1) / rows + 1;
+  rowsLeft_ = static_cast<int>(rows - ((shown - 1) % rows + 1));
+  stage_ = rowsLeft_ == 0 ? Stage::kFull : Stage::kOpen;
+}
+
 void PageWriter::openPage(bool withTable) {
   OutputStreams& out = context_.out;
-  const Settings& settings = context_.settings;
   const int header = frame_.headerLines(withTable);
   const int rows = rowsOnPage(withTable);
-  if (rows < 1) throw FatalError::heightTooSmall(settings.height);
+  if (rows < 1) throw FatalError::heightTooSmall(context_.settings.height);
   ++pagesBegun_;
   if (repainting()) {
     out.repaintFromLine(header + 1);  // the line under the header

@@ -19,8 +19,23 @@
 #include "draw/page_frame.h"
 #include "draw/page_state.h"
 #include "draw/row_context.h"
+#include "output/byte_buffer.h"
+#include "output/colour_encoder.h"
 
 namespace mdr {
+
+// What showing some calls wrote, drawn by another writer of the same
+// settings (batch_drawer.h): its bytes in both bulletins, the renditions it
+// was drawn from and left, and where the pages stood after it.
+struct DrawnShows {
+  ByteBuffer ansi;
+  ByteBuffer ascii;
+  ColourState from;
+  ColourState to;
+  uint32_t shownAfter = 0;
+  TotalsTable totalsAfter;
+  bool drawn = false;
+};
 
 class PageWriter {
  public:
@@ -36,6 +51,12 @@ class PageWriter {
   // open. The first page too short for its header, a row, the footer and the
   // totals (when they are on) is error -19.
   void show(const CallerRecord& call);
+  // Writes what another writer drew showing the next calls, and stands after
+  // them, when this one stands where that one was set and its streams in the
+  // rendition it drew from; false, with nothing written, otherwise.
+  bool showDrawn(const DrawnShows& drawn);
+  // What a shown call adds to the totals.
+  static void addToTotals(TotalsTable& totals, const CallerRecord& call);
   // After the last call: ends the last page, or draws the empty bulletin when
   // no call was shown, and leaves the terminal in its plain rendition.
   void finish();
@@ -48,6 +69,19 @@ class PageWriter {
   // The pages begun so far.
   uint32_t pagesBegun() const { return pagesBegun_; }
   const PageFrame& frame() const { return frame_; }
+
+  // What its rows are drawn from.
+  const RowContext& rows() const { return context_; }
+
+  // The caller rows a page holds, the same on every page of the run; less
+  // than 1 when the page is too short, which the first page refuses.
+  int rowsPerPage() const { return rowsOnPage(true); }
+  // Stands as after showing `shown` calls whose sums are `totals`, as if it
+  // had drawn them: for going on where the pages were drawn elsewhere, by a
+  // writer of the same settings. Only with rowsPerPage() of 1 or more.
+  void resumeAfter(uint32_t shown, const TotalsTable& totals);
+  uint32_t shownCount() const { return page_.shownCount; }
+  const TotalsTable& totals() const { return totals_; }
 
  private:
   enum class Stage {

@@ -20,6 +20,16 @@ class CallReader {
   virtual bool readLoggedCall(LineReader& log, LoggedCall& call) const;
 };
 
+// Where a reader of a log stands between two calls: the next call is read
+// from `position`, over a record that carries `carried`. The calls a reader
+// reads depend on nothing else, so two readers that stand alike read the
+// same calls from there on, whatever each read before.
+struct CallBoundary {
+  uint64_t position = 0;
+  CarriedFields carried;
+  friend bool operator==(const CallBoundary&, const CallBoundary&) = default;
+};
+
 // A call with where it stands in its log, so that it can be read again from there.
 struct LoggedCall {
   CallerRecord record;
@@ -31,6 +41,9 @@ struct LoggedCall {
   LoggedCall() = default;
   // Before a log's next call is read: the record it is read over.
   explicit LoggedCall(const CallerRecord& before) : record(before) {}
+
+  CallBoundary before() const { return {start, carried}; }
+  CallBoundary after() const { return {end, CarriedFields::of(record)}; }
 
   // Reads the call that follows this one in `log` over it. False when the
   // log has no further call.

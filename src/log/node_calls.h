@@ -4,19 +4,29 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "common/caller_record.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
+#include "log/chunked_reading.h"
 
 namespace mdr {
 
+// A log as its next calls are read: from where its reader stands, up to
+// where the reader's input ends, over the record of the call before.
 struct NodeLog {
   LineReader* reader = nullptr;  // none: the log takes no part
   CallerRecord before;           // the record its next call is read over
+  std::string path;              // where other threads open it
 };
+
+// The same logs as chunked reading takes them, and the records each one's
+// calls are read over.
+std::vector<ChunkedLog> chunkedLogs(const std::vector<NodeLog>& logs);
+std::vector<CallerRecord> recordsBefore(const std::vector<NodeLog>& logs);
 
 class NodeCalls {
  public:

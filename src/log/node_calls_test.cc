@@ -38,11 +38,23 @@ std::string lines(const std::string& prefix, int count) {
   return text;
 }
 
-// Read when taken, or read ahead in one thread or two.
-class NodeCallsOf : public ::testing::TestWithParam<unsigned> {
+NodeLog logOf(testing::TextReader& text, const CallerRecord& before = {}) {
+  return {&text.reader(), before, text.path()};
+}
+
+struct Source {
+  unsigned threads;     // none: read when taken
+  uint64_t chunkBytes;  // read ahead in chunks of this size
+};
+
+// Read when taken, or read ahead in one thread or two, in chunks of a whole
+// log or a few lines.
+class NodeCallsOf : public ::testing::TestWithParam<Source> {
  protected:
   std::unique_ptr<NodeCalls> callsOf(const CallReader& reader, const std::vector<NodeLog>& logs) {
-    if (GetParam() > 0) return std::make_unique<ReadAhead>(reader, logs, GetParam());
+    if (GetParam().threads > 0)
+      return std::make_unique<ReadAhead>(files_, reader, logs, GetParam().threads,
+                                         GetParam().chunkBytes);
     std::vector<ReadWhenTaken::Slot> slots;
     slots_.reserve(logs.size());
     for (const NodeLog& log : logs) slots.push_back({log.reader, &slots_.emplace_back(log.before)});
@@ -50,6 +62,7 @@ class NodeCallsOf : public ::testing::TestWithParam<unsigned> {
   }
 
  private:
+  NativeFileSystem files_;
   std::vector<LoggedCall> slots_;
 };
 
@@ -58,10 +71,8 @@ TEST_P(NodeCallsOf, EachLogsCallsComeOutInTheirOrderWithWhereTheyStand) {
   LineCalls reader;
   CallerRecord before;
   before.onMin = 40;
-  std::unique_ptr<NodeCalls> calls = callsOf(reader, {{&first.reader(), before},
-                                                      {nullptr, {}},
-                                                      {&second.reader(), before},
-                                                      {&third.reader(), before}});
+  std::unique_ptr<NodeCalls> calls =
+      callsOf(reader, {logOf(first, before), {}, logOf(second, before), logOf(third, before)});
   NodeCalls& ahead = *calls;
   uint64_t start = 0;
   for (int i = 0; i < 100; ++i) {
@@ -82,8 +93,7 @@ TEST_P(NodeCallsOf, EachLogsCallsComeOutInTheirOrderWithWhereTheyStand) {
 TEST_P(NodeCallsOf, AFailureComesAfterTheCallsBeforeItAndOnlyInItsLog) {
   testing::TextReader failing(lines("a", 40) + "fail\n" + lines("z", 5)), other(lines("b", 70));
   LineCalls reader;
-  std::unique_ptr<NodeCalls> calls =
-      callsOf(reader, {{&failing.reader(), {}}, {&other.reader(), {}}});
+  std::unique_ptr<NodeCalls> calls = callsOf(reader, {logOf(failing), logOf(other)});
   NodeCalls& ahead = *calls;
   for (int i = 0; i < 40; ++i)
     ASSERT_EQ(ahead.take(0)->record.name.view(), "a" + std::to_string(i));
@@ -100,7 +110,7 @@ TEST_P(NodeCallsOf, ACallCutShortByAHeaderEndsWhereTheNextOneStarts) {
   ParserOptions options;
   options.rating = kDefaultRating;
   LogParser parser(options);
-  std::unique_ptr<NodeCalls> calls = callsOf(parser, {{&log.reader(), startOfRunRecord(1)}});
+  std::unique_ptr<NodeCalls> calls = callsOf(parser, {logOf(log, startOfRunRecord(1))});
   NodeCalls& ahead = *calls;
   const uint64_t a = crashed.size(), b = a + next.size();
   const std::tuple<std::string, uint64_t, uint64_t> expected[] = {
@@ -114,11 +124,16 @@ TEST_P(NodeCallsOf, ACallCutShortByAHeaderEndsWhereTheNextOneStarts) {
   EXPECT_EQ(ahead.take(0), nullptr);
 }
 
-std::string sourceName(const ::testing::TestParamInfo<unsigned>& info) {
-  if (info.param == 0) return "ReadWhenTaken";
-  return info.param == 1 ? "ReadAheadInOneThread" : "ReadAheadInTwoThreads";
+std::string sourceName(const ::testing::TestParamInfo<Source>& info) {
+  if (info.param.threads == 0) return "ReadWhenTaken";
+  std::string name = info.param.threads == 1 ? "ReadAheadInOneThread" : "ReadAheadInTwoThreads";
+  return name +
+         (info.param.chunkBytes > 1000 ? "" : "InChunksOf" + std::to_string(info.param.chunkBytes));
 }
-INSTANTIATE_TEST_SUITE_P(, NodeCallsOf, ::testing::Values(0u, 1u, 2u), sourceName);
+INSTANTIATE_TEST_SUITE_P(, NodeCallsOf,
+                         ::testing::Values(Source{0, 0}, Source{1, 1 << 20}, Source{2, 1 << 20},
+                                           Source{1, 5}, Source{2, 40}),
+                         sourceName);
 
 }  // namespace
 }  // namespace mdr

@@ -1,5 +1,6 @@
 #include "log/node_merge.h"
 
+#include <limits>
 #include <system_error>
 
 #include "log/read_ahead.h"
@@ -21,6 +22,8 @@ NodeMerge::NodeMerge(const CallReader& reader) : reader_(&reader) {}
 size_t NodeMerge::open(FileSystem& files, const std::vector<std::string>& paths) {
   calls_.reset();
   nodes_.clear();
+  files_ = &files;
+  paths_ = paths;
   states_.assign(paths.size(), NodeState::kEmpty);
   keys_.assign(paths.size(), 0);
   held_.assign(paths.size(), nullptr);
@@ -42,11 +45,6 @@ size_t NodeMerge::open(FileSystem& files, const std::vector<std::string>& paths)
   return opened;
 }
 
-uint64_t NodeMerge::timeKey(const CallerRecord& call) {
-  return uint64_t{call.year} << 48 | uint64_t{call.month} << 40 | uint64_t{call.day} << 32 |
-         uint64_t{call.onHour} << 16 | call.onMin;
-}
-
 const CallerRecord* NodeMerge::nextCall() {
   if (nodes_.size() == 1) {
     // One log is read straight through, in its own order.
@@ -59,36 +57,27 @@ const CallerRecord* NodeMerge::nextCall() {
     delivered_ = 0;
     return &held_[0]->record;
   }
-  // Sizes and arrays taken once: taking a call cannot change them.
-  const size_t count = states_.size();
-  NodeState* const states = states_.data();
-  uint64_t* const keys = keys_.data();
-  size_t best = count;
-  uint64_t bestKey = 0;
-  for (size_t i = 0; i < count; ++i) {
-    // A node read in this step takes part in this step's comparison.
-    if (states[i] == NodeState::kEmpty) {
-      const LoggedCall* call = calls_->take(i);
-      held_[i] = call;
-      states[i] = call != nullptr ? NodeState::kPending : NodeState::kExhausted;
-      if (call != nullptr) keys[i] = timeKey(call->record);
-    }
-    // Equal times: the lower node goes first.
-    if (states[i] == NodeState::kPending && (best == count || keys[i] < bestKey)) {
-      best = i;
-      bestKey = keys[i];
-    }
-  }
-  if (best == count) return nullptr;
+  const size_t best = takeEarliest(states_.data(), keys_.data(), states_.size(), [this](size_t i) {
+    held_[i] = calls_->take(i);
+    if (held_[i] == nullptr) return false;
+    keys_[i] = callTime(held_[i]->record);
+    return true;
+  });
+  if (best == states_.size()) return nullptr;
   delivered_ = best;
-  states[best] = NodeState::kEmpty;
   return &held_[best]->record;
 }
 
-std::vector<NodeLog> NodeMerge::logsToRead() const {
+std::vector<NodeLog> NodeMerge::logs() {
+  takeBack();
   std::vector<NodeLog> logs(nodes_.size());
-  for (size_t i = 0; i < nodes_.size(); ++i)
-    if (live(i)) logs[i] = {&nodes_[i]->reader, held_[i]->record};
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    if (!live(i)) continue;
+    LineReader& reader = nodes_[i]->reader;
+    if (reader.limit() == std::numeric_limits<uint64_t>::max()) reader.limitToCurrentLength();
+    logs[i] = {&reader, held_[i]->record, paths_[i]};
+  }
+  readWhenTaken();
   return logs;
 }
 
@@ -99,11 +88,11 @@ void NodeMerge::readWhenTaken() {
   calls_ = std::make_unique<ReadWhenTaken>(*reader_, std::move(slots));
 }
 
-void NodeMerge::readAhead(unsigned threads) {
-  if (nodes_.size() < 2 || threads == 0) return;
-  takeBack();
+void NodeMerge::readAhead(unsigned threads, uint64_t chunkBytes) {
+  if (threads == 0 || nodes_.empty()) return;
+  std::vector<NodeLog> logs = this->logs();
   try {
-    calls_ = std::make_unique<ReadAhead>(*reader_, logsToRead(), threads);
+    calls_ = std::make_unique<ReadAhead>(*files_, *reader_, logs, threads, chunkBytes);
   } catch (const std::system_error&) {
     // No threads to be had: the merge reads the logs itself, from where it was.
     putReadersBack();
@@ -155,6 +144,14 @@ void NodeMerge::limitToCurrentLengths() {
   readWhenTaken();
 }
 
+uint64_t NodeMerge::bytesLeft() {
+  uint64_t bytes = 0;
+  for (const NodeLog& log : logs())
+    if (log.reader != nullptr && log.reader->limit() > log.reader->position())
+      bytes += log.reader->limit() - log.reader->position();
+  return bytes;
+}
+
 MergeCheckpoint NodeMerge::checkpoint() const {
   MergeCheckpoint checkpoint;
   checkpoint.delivered = delivered_;
@@ -185,7 +182,7 @@ const CallerRecord* NodeMerge::resume(const MergeCheckpoint& checkpoint, const C
       held_[i] = nullptr;
       continue;
     }
-    keys_[i] = timeKey(node.slot.record);
+    keys_[i] = callTime(node.slot.record);
     if (i == checkpoint.delivered) delivered = &node.slot.record;
   }
   delivered_ = checkpoint.delivered;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/caller_record.h"
+#include "common/concurrency.h"
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
@@ -21,6 +22,35 @@ enum class NodeState : uint8_t {
   kExhausted,  // the log has no further call
   kClosed,     // the log did not open
 };
+
+// Where a call stands in time: year, month, day, hour and minute, packed so
+// that one comparison of the numbers orders the calls.
+inline uint64_t callTime(const CallerRecord& call) {
+  return uint64_t{call.year} << 48 | uint64_t{call.month} << 40 | uint64_t{call.day} << 32 |
+         uint64_t{call.onHour} << 16 | call.onMin;
+}
+
+// The merge's order, in one place for every merge of node logs: each node in
+// turn, one whose call was taken reads its next (`read(i)`: true, with the
+// call's time in times[i], or false at the end of its log) and takes part in
+// the same step; of the nodes that hold a call the earliest goes next, the
+// lower node on equal times, and is left empty. Returns that node, or `count`
+// when none holds a call.
+template <typename Read>
+size_t takeEarliest(NodeState* states, uint64_t* times, size_t count, Read&& read) {
+  size_t best = count;
+  uint64_t bestTime = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (states[i] == NodeState::kEmpty)
+      states[i] = read(i) ? NodeState::kPending : NodeState::kExhausted;
+    if (states[i] == NodeState::kPending && (best == count || times[i] < bestTime)) {
+      best = i;
+      bestTime = times[i];
+    }
+  }
+  if (best < count) states[best] = NodeState::kEmpty;
+  return best;
+}
 
 // Where the merge stood just after it delivered a call: enough to read every
 // slot again exactly as it was, without the calls before it.
@@ -56,10 +86,17 @@ class NodeMerge {
   // as long as that call.
   const LoggedCall& delivered() const { return *held_[delivered_]; }
 
-  // With more than one log: from here on the logs are read ahead of the merge
-  // in up to `threads` threads, until the pass ends or one of the calls below
-  // changes where the logs are read. The calls come out the same.
-  void readAhead(unsigned threads);
+  // From here on the logs are read ahead of the merge in up to `threads`
+  // threads, in chunks of about `chunkBytes`, until the pass ends or one of
+  // the calls below changes where the logs are read. Each log is read up to
+  // where it ends now, unless it was limited before. The calls come out the same.
+  void readAhead(unsigned threads, uint64_t chunkBytes = Concurrency{}.chunkBytes);
+
+  // Each log as its next calls are read, for reading them elsewhere (a first
+  // pass in threads) while nothing is taken from the merge: its reader, its
+  // node's record and its path, or no reader when it takes no part. Each is
+  // read up to where it ends now, unless it was limited before.
+  std::vector<NodeLog> logs();
 
   // Back to the start for the second pass: every slot as before its first call,
   // and every log cut at the length it had when the first pass reached its end,
@@ -69,6 +106,8 @@ class NodeMerge {
   // Every log ends where it ends now, whatever the board still writes to it:
   // for a second pass that starts before the first one reached the end.
   void limitToCurrentLengths();
+  // How many bytes of the logs are left to read, each up to where it ends.
+  uint64_t bytesLeft();
 
   // The state after the call nextCall last delivered.
   MergeCheckpoint checkpoint() const;
@@ -98,15 +137,11 @@ class NodeMerge {
   // after the call its node holds, as if the merge had read them itself.
   void takeBack();
   void putReadersBack();
-  // The logs to read ahead, from the calls the nodes hold.
-  std::vector<NodeLog> logsToRead() const;
   // From here on each log is read into its node's slot as its calls are taken.
   void readWhenTaken();
-  // Where a call stands in time: year, month, day, hour and minute, packed so
-  // that one comparison of the numbers orders the calls.
-  static uint64_t timeKey(const CallerRecord& call);
-
   const CallReader* reader_;
+  FileSystem* files_ = nullptr;
+  std::vector<std::string> paths_;
   std::vector<std::unique_ptr<Node>> nodes_;
   // Side by side rather than in the nodes, so that choosing the next call
   // reads short arrays instead of sixteen scattered nodes.

@@ -1,67 +1,36 @@
-// Reads the calls of several node logs ahead of the merge, in a few threads
-// of their own. Reading calls is nearly all of a counting pass's work, and
-// each log's calls follow from that log alone: while the merge puts the calls
-// of sixteen logs in order, other cores read them.
+// Reads the calls of node logs ahead of the merge, in a few threads of their
+// own: reading calls is most of a pass's work, and each log's calls follow
+// from that log alone. Each log is read in chunks (chunked_reading.h), so
+// that one log keeps several cores busy as well as sixteen do.
 #pragma once
 
-#include <atomic>
-#include <exception>
-#include <memory>
-#include <thread>
+#include <cstdint>
 #include <vector>
 
-#include "common/bounded_queue.h"
+#include "common/caller_record.h"
+#include "common/file_system.h"
 #include "log/call_reader.h"
+#include "log/chunked_reading.h"
 #include "log/node_calls.h"
 
 namespace mdr {
 
 class ReadAhead : public NodeCalls {
  public:
-  // Starts up to `threads` threads, each reading some of the logs from where
-  // their readers stand.
-  ReadAhead(const CallReader& reader, const std::vector<NodeLog>& logs, unsigned threads);
-  // Ends the reading. The calls taken last stay valid until then.
-  ~ReadAhead() override;
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
+  // Starts up to `threads` threads, each reading chunks of about `chunkBytes`
+  // of any of the logs, from where their readers stand to where they end.
+  ReadAhead(FileSystem& files, const CallReader& reader, const std::vector<NodeLog>& logs,
+            unsigned threads, uint64_t chunkBytes);
 
-  const LoggedCall* take(size_t index) override;
+  const LoggedCall* take(size_t index) override { return reading_.take(index); }
 
  private:
-  // Small enough that sixteen logs read ahead weigh little on memory.
-  static constexpr size_t kBatch = 32;
-  static constexpr size_t kBatchesAhead = 2;  // per log, besides the one being taken from
-
-  using Batch = std::vector<LoggedCall>;
-  struct Lane {
-    Lane(const NodeLog& log, Doorbell* roomMade)
-        : reader(log.reader), last(log.before), batches(kBatchesAhead, roomMade) {}
-    LineReader* reader;
-    // The worker's:
-    LoggedCall last;     // the call read last
-    bool ended = false;  // no batch follows those pushed
-    BoundedQueue<Batch> batches;
-    // The taker's:
-    Batch current;
-    size_t next = 0;
-  };
-  struct Worker {
-    Doorbell roomMade;  // a log of this worker may take another batch
-    std::vector<Lane*> lanes;
-    std::thread thread;
-  };
-
-  void work(Worker& worker);
-  void readLanes(Worker& worker);
-  // Reads the lane's next batch into `batch`; true when the log ended with it.
-  bool fill(Lane& lane, Batch& batch, std::exception_ptr& failure);
-  void stop();
+  // Whole calls weigh a few hundred bytes each.
+  static constexpr size_t kMaxCallsAChunk = 256;
 
   const CallReader* reader_;
-  std::vector<std::unique_ptr<Worker>> workers_;
-  std::vector<std::unique_ptr<Lane>> lanes_;
-  std::atomic<bool> stopping_{false};
+  std::vector<CallerRecord> before_;  // each log's record, which its calls are read over
+  ChunkedReading<LoggedCall> reading_;
 };
 
 }  // namespace mdr

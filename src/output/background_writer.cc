@@ -1,48 +1,59 @@
 #include "output/background_writer.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace mdr {
 
-BackgroundWriter::BackgroundWriter(Concurrency concurrency) {
-  if (concurrency.threaded()) thread_ = std::thread([this] { work(); });
+BackgroundWriter::Lane& BackgroundWriter::laneOf(BulletinFile& file) {
+  for (auto& lane : lanes_)
+    if (lane->file == &file) return *lane;
+  Lane& lane = *lanes_.emplace_back(std::make_unique<Lane>(file));
+  try {
+    lane.thread = std::thread([&lane] { work(lane); });
+  } catch (const std::system_error&) {
+    // No thread to be had: this file is written at once.
+  }
+  return lane;
 }
 
 void BackgroundWriter::write(BulletinFile& file, ByteBuffer& bytes) {
-  if (!thread_.joinable()) {
+  Lane* lane = threaded_ ? &laneOf(file) : nullptr;
+  if (lane == nullptr || !lane->thread.joinable()) {
     file.write(bytes.view().data(), bytes.size());
     bytes.clear();
     return;
   }
-  Job job{&file, std::move(bytes)};
-  if (!jobs_.push(job)) return;  // cancelled: nothing more is written
+  Job job{std::move(bytes)};
+  if (!lane->jobs.push(job)) return;  // cancelled: nothing more is written
   // The caller fills a spare buffer next, or a new one.
-  if (Job spare; jobs_.takeSpare(spare)) bytes = std::move(spare.bytes);
+  if (Job spare; lane->jobs.takeSpare(spare)) bytes = std::move(spare.bytes);
 }
 
 void BackgroundWriter::drain() {
-  if (thread_.joinable()) jobs_.drain();
+  for (auto& lane : lanes_)
+    if (lane->thread.joinable()) lane->jobs.drain();
 }
 
 void BackgroundWriter::cancel() {
-  if (!thread_.joinable()) return;
-  jobs_.stop();
-  thread_.join();
+  for (auto& lane : lanes_) lane->jobs.stop();
+  for (auto& lane : lanes_)
+    if (lane->thread.joinable()) lane->thread.join();
 }
 
-void BackgroundWriter::work() {
+void BackgroundWriter::work(Lane& lane) {
   Job job;
-  while (jobs_.pop(job)) {
+  while (lane.jobs.pop(job)) {
     try {
-      job.file->write(job.bytes.view().data(), job.bytes.size());
+      lane.file->write(job.bytes.view().data(), job.bytes.size());
     } catch (...) {
       // A failed bulletin takes no more bytes.
-      jobs_.stop(std::current_exception());
+      lane.jobs.stop(std::current_exception());
       return;
     }
     job.bytes.clear();
-    jobs_.giveBack(std::move(job));
+    lane.jobs.giveBack(std::move(job));
   }
 }
 

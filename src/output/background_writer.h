@@ -1,9 +1,12 @@
-// Writes bulletin bytes in a thread of its own. On a slow disk taking in a
-// long bulletin's bytes lasts about as long as drawing them, and the two can
-// go on at the same time. Each file gets its bytes in the order handed over.
+// Writes bulletin bytes in threads of their own, one for each file. On a slow
+// disk taking in a long bulletin's bytes lasts about as long as drawing them,
+// and the two can go on at the same time; so can writing the two bulletins.
+// Each file gets its bytes in the order handed over.
 #pragma once
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "common/bounded_queue.h"
 #include "common/concurrency.h"
@@ -15,32 +18,39 @@ namespace mdr {
 class BackgroundWriter {
  public:
   // In one thread there is no writer thread: write() writes at once.
-  explicit BackgroundWriter(Concurrency concurrency);
+  explicit BackgroundWriter(Concurrency concurrency) : threaded_(concurrency.threaded()) {}
   ~BackgroundWriter() { cancel(); }
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
   // Hands over what `bytes` holds, to be written to `file` after what was
-  // handed over before, and leaves `bytes` empty. The failure of an earlier
-  // write is thrown here, or by drain().
+  // handed over for it before, and leaves `bytes` empty. The failure of an
+  // earlier write to the file is thrown here, or by drain().
   void write(BulletinFile& file, ByteBuffer& bytes);
   // Returns when everything handed over is written; throws the first failure.
   void drain();
-  // Writes nothing more and waits for the write in progress: the files can
+  // Writes nothing more and waits for the writes in progress: the files can
   // then be closed.
   void cancel();
 
  private:
   struct Job {
-    BulletinFile* file = nullptr;
     ByteBuffer bytes;
   };
-  static constexpr size_t kJobsAhead = 4;
+  static constexpr size_t kJobsAhead = 2;  // for each file
+  struct Lane {
+    explicit Lane(BulletinFile& written) : file(&written) {}
+    BulletinFile* file;
+    BoundedQueue<Job> jobs{kJobsAhead};
+    std::thread thread;  // none when no thread could be had
+  };
 
-  void work();
+  // The file's lane, its thread started when the file is first written.
+  Lane& laneOf(BulletinFile& file);
+  static void work(Lane& lane);
 
-  BoundedQueue<Job> jobs_{kJobsAhead};
-  std::thread thread_;  // none in one thread
+  bool threaded_;
+  std::vector<std::unique_ptr<Lane>> lanes_;
 };
 
 }  // namespace mdr

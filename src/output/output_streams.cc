@@ -118,6 +118,21 @@ void OutputStreams::putCells(std::span<Cell> cells, Attribute attribute) {
   }
 }
 
+bool OutputStreams::putDrawn(std::string_view ansi, std::string_view ascii, const ColourState& from,
+                             const ColourState& to) {
+  if (muted_ || !(colour_ == from)) return false;
+  if (ansiWritable()) {
+    ansi_.buffer.append(ansi);
+    colour_ = to;
+    flushIfFull(ansi_);
+  }
+  if (asciiWritable()) {
+    ascii_.buffer.append(ascii);
+    flushIfFull(ascii_);
+  }
+  return true;
+}
+
 void OutputStreams::putRepeat(uint8_t character, Attribute attribute, int count) {
   if (count <= 0) return;
   putCell(character, attribute);

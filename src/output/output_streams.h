@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/cell.h"
 #include "common/concurrency.h"
@@ -34,10 +35,35 @@ class OutputStreams {
   // Leaves the earlier bulletins as they were.
   void discard();
 
-  // For tests: both enabled streams collect their bytes in memory, unflushed.
+  // For tests, and for drawing rows elsewhere: both enabled streams collect
+  // their bytes in memory, unflushed.
   void openInMemory();
   std::string ansiText() const { return std::string(ansi_.buffer.view()); }
   std::string asciiText() const { return std::string(ascii_.buffer.view()); }
+  std::string_view ansiBytes() const { return ansi_.buffer.view(); }
+  std::string_view asciiBytes() const { return ascii_.buffer.view(); }
+  // In memory: gives the bytes written so far in exchange for `ansi` and
+  // `ascii`, which it empties first.
+  void exchangeBytes(ByteBuffer& ansi, ByteBuffer& ascii) {
+    ansi.clear();
+    ascii.clear();
+    std::swap(ansi, ansi_.buffer);
+    std::swap(ascii, ascii_.buffer);
+  }
+  // In memory: forgets the bytes, and goes on as if the ANSI terminal stood
+  // in `rendition`.
+  void restartFrom(const ColourState& rendition) {
+    ansi_.buffer.clear();
+    ascii_.buffer.clear();
+    colour_ = rendition;
+  }
+
+  // Bytes that streams of the same settings wrote from the rendition `from`,
+  // leaving the terminal in `to`: written as they stand when these streams
+  // stand in `from`, which makes them the bytes these would write. False,
+  // with nothing written, when they stand elsewhere or the ANSI file is muted.
+  bool putDrawn(std::string_view ansi, std::string_view ascii, const ColourState& from,
+                const ColourState& to);
 
   void putCell(uint8_t character, Attribute attribute);
   // The context-coloured cells that start `cells` take `attribute`, in the

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace mdr {
 namespace {
@@ -24,25 +25,41 @@ std::function<const CallerRecord*()> numberedCalls(int count, bool failing = fal
   };
 }
 
+// The logon minutes of the calls of the feed's batches, until `count` came
+// or the feed ended.
+std::vector<int> minutesOf(CallFeed& feed, size_t count) {
+  std::vector<int> minutes;
+  while (minutes.size() < count) {
+    const CallFeed::Batch* batch = feed.next();
+    if (batch == nullptr) break;
+    EXPECT_FALSE(batch->calls.empty());
+    EXPECT_EQ(batch->shownBefore, minutes.size());
+    for (const CallerRecord& call : batch->calls) minutes.push_back(call.onMin);
+    // The calls stay as they are while the feed reads on.
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (size_t i = 0; i < batch->calls.size(); ++i)
+      EXPECT_EQ(batch->calls[i].onMin, minutes[minutes.size() - batch->calls.size() + i]);
+  }
+  return minutes;
+}
+
+std::vector<int> upTo(int count) {
+  std::vector<int> numbers;
+  for (int i = 0; i < count; ++i) numbers.push_back(i);
+  return numbers;
+}
+
 TEST_P(CallFeedIn, TheCallsComeOutInTheirOrderThenTheEnd) {
   const int kCalls = 1000;
   CallFeed feed(numberedCalls(kCalls), GetParam());
-  for (int i = 0; i < kCalls; ++i) {
-    const CallerRecord* call = feed.next();
-    ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->onMin, i);
-    // A call stays as it is while the feed reads on.
-    if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(call->onMin, i);
-  }
-  EXPECT_EQ(feed.next(), nullptr);
+  EXPECT_EQ(minutesOf(feed, kCalls + 1), upTo(kCalls));
   EXPECT_EQ(feed.next(), nullptr);
 }
 
 TEST_P(CallFeedIn, AFailureOfTheSourceComesAfterTheCallsBeforeIt) {
   CallFeed feed(numberedCalls(300, true), GetParam());
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(feed.next()->onMin, i);
-  EXPECT_THROW(feed.next(), std::runtime_error);
+  EXPECT_EQ(minutesOf(feed, 300), upTo(300));
+  EXPECT_THROW(while (feed.next() != nullptr){}, std::runtime_error);
 }
 
 TEST_P(CallFeedIn, LeftPartWayItReadsNoMoreThanAFewBatchesAhead) {
@@ -50,10 +67,10 @@ TEST_P(CallFeedIn, LeftPartWayItReadsNoMoreThanAFewBatchesAhead) {
   CallerRecord record;
   {
     CallFeed feed([&] { return ++given, &record; }, GetParam());
-    for (int i = 0; i < 10; ++i) ASSERT_NE(feed.next(), nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(feed.next(), nullptr);
   }
   // The batch taken from, four waiting and one that waits for room.
-  EXPECT_LE(given, GetParam().threaded() ? 6 * 128 : 10);
+  EXPECT_LE(given, (GetParam().threaded() ? 7 : 2) * 128);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CallFeedIn, ::testing::Values(Concurrency{1}, Concurrency{2}),

@@ -54,7 +54,8 @@ std::string randomLog(std::mt19937& random, int calls) {
 }
 
 const Concurrency kOneThread{1};
-const Concurrency kThreads{4};
+// Threads for any log, which they read in chunks of a few lines.
+const Concurrency kThreads{.threads = 8, .bytesPerThread = 1, .chunkBytes = 150};
 
 // Both bulletins of a run in the current directory, one after the other.
 std::string bulletinsOf(const RunMethod& method) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -255,10 +256,19 @@ struct ChildRun {
 };
 
 // Runs mdr in `dir` with nothing open but the three standard streams and, when
-// `files` is not 0, no room to open more than that many descriptors in all.
-ChildRun runAlone(const TempDir& dir, rlim_t files = 0) {
+// `files` is not 0, no room to open more than that many descriptors in all;
+// when `cores` is not 0, on that many of the machine's cores.
+ChildRun runAlone(const TempDir& dir, rlim_t files = 0, int cores = 0) {
   pid_t child = fork();
   if (child == 0) {
+    cpu_set_t allowed;
+    if (cores > 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+      cpu_set_t chosen;
+      CPU_ZERO(&chosen);
+      for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++taken;
+      sched_setaffinity(0, sizeof chosen, &chosen);
+    }
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     for (int fd = 3; fd < 4096; ++fd) close(fd);
@@ -306,7 +316,9 @@ TEST(Faults, MemoryDoesNotGrowWithTheLogs) {
     TempDir dir;
     writeLargeLog(dir.file("system.log"), sizes[i]);
     dir.write("mdr-201.cnf", "CONFIG = A20L07\r\nCALLCOUNT = 10\r\n");
-    ChildRun run = runAlone(dir);
+    // A larger log earns more threads, up to one a core: on a few cores both
+    // logs earn all of them, and the memory is what the log itself costs.
+    ChildRun run = runAlone(dir, 0, 4);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
     peaks[i] = run.peakKilobytes;
   }

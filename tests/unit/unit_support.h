@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
 
+#include "common/caller_record.h"
 #include "common/line_reader.h"
 #include "support/files.h"
 #include "support/log_lines.h"
@@ -26,11 +28,22 @@ class TextReader {
  public:
   explicit TextReader(const std::string& content, size_t blockSize = LineReader::kDefaultBlock);
   LineReader& reader() { return reader_; }
+  const std::string& path() const { return file_.path(); }
 
  private:
   TempFile file_;
   NativeFileSystem files_;
   LineReader reader_;
 };
+
+// A log of `lines` lines of every kind: pieces of the classifier's own texts,
+// whole or nearly (cut short, a byte changed, only their anchors), and of
+// what else a log holds (dates and times of every form, names, numbers,
+// filler), joined into lines of any length with either line end, NUL bytes
+// and no line end at all.
+std::string randomLog(std::mt19937& random, size_t lines);
+
+// Every field of a call, as text, so that two calls compare in one step.
+std::string everyField(const CallerRecord& call);
 
 }  // namespace mdr::testing
