@@ -285,8 +285,11 @@ size_t LogCheck::open(FileSystem& files) {
 const CallerRecord* LogCheck::nextCall(CallPlace& place) {
   if (!reading_) {
     // Every call is read whole, so the more cores read the logs, the sooner
-    // the merge has them; there is no output pass to leave threads for.
-    merge_.readAhead(concurrency_.threaded() ? concurrency_.threads : 0);
+    // the merge has them; there is no output pass to leave threads for. The
+    // watchers count lines and remember the call before, so each log is read
+    // once, in order, in one thread at a time.
+    merge_.readAhead(concurrency_.threaded() ? concurrency_.threads : 0, concurrency_.chunkBytes,
+                     ChunkOrder::kEachLogInOrder);
     reading_ = true;
   }
   const CallerRecord* call = merge_.nextCall();

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,16 @@
 #include "log/call_reader.h"
 
 namespace mdr {
+
+// How the chunks of one log are read.
+enum class ChunkOrder : uint8_t {
+  // Several at once, each from the first line start in it.
+  kAtOnce,
+  // One after another, each from where the one before it ended: a log keeps
+  // one thread at most, but every call is read exactly once, in order, for a
+  // reader that watches every line it is given.
+  kEachLogInOrder,
+};
 
 // A log to read in chunks.
 struct ChunkedLog {
@@ -60,7 +71,7 @@ class ChunkedReading {
   // chunk holds at most `maxCalls` calls, so that memory stays bounded however
   // short the calls are: the rest of a chunk of more is read in order.
   ChunkedReading(FileSystem& files, std::vector<ChunkedLog> logs, ReadCall read, unsigned threads,
-                 uint64_t chunkBytes, size_t maxCalls);
+                 uint64_t chunkBytes, size_t maxCalls, ChunkOrder order = ChunkOrder::kAtOnce);
   // Ends the reading; the calls taken last stay valid until then.
   ~ChunkedReading() { stop(); }
   ChunkedReading(const ChunkedReading&) = delete;
@@ -90,7 +101,9 @@ class ChunkedReading {
   enum class Slot : uint8_t { kFree, kReading, kReady };
   struct Lane {
     ChunkedLog log;
-    uint64_t chunks = 0;
+    // Set again, with each log in order, when its last chunk is read: the
+    // taker reads it without the lock.
+    std::atomic<uint64_t> chunks = 0;
     // Under mutex_: chunk k lives in slots[k % slots.size()].
     uint64_t handedOut = 0;  // chunks given to a thread so far
     uint64_t taken = 0;      // the chunk the taker is at
@@ -105,6 +118,10 @@ class ChunkedReading {
     size_t searched = 0;
     bool ended = false;
     Entry readInOrder;
+    // With each log in order, under mutex_: whether a chunk of it is being
+    // read, and where the next one starts.
+    bool reading = false;
+    CallBoundary next;
   };
 
   uint64_t chunkStart(const Lane& lane, uint64_t index) const {
@@ -123,6 +140,7 @@ class ChunkedReading {
   ReadCall read_;
   uint64_t chunkBytes_;
   size_t maxCalls_;
+  ChunkOrder order_;
   std::vector<std::unique_ptr<Lane>> lanes_;
   std::mutex mutex_;
   std::condition_variable chunkFreed_;  // a thread may read another chunk, or stop
@@ -134,14 +152,18 @@ class ChunkedReading {
 template <typename Entry>
 ChunkedReading<Entry>::ChunkedReading(FileSystem& files, std::vector<ChunkedLog> logs,
                                       ReadCall read, unsigned threads, uint64_t chunkBytes,
-                                      size_t maxCalls)
+                                      size_t maxCalls, ChunkOrder order)
     : files_(files),
       read_(std::move(read)),
       chunkBytes_(std::max<uint64_t>(chunkBytes, 1)),
-      maxCalls_(std::max<size_t>(maxCalls, 1)) {
+      maxCalls_(std::max<size_t>(maxCalls, 1)),
+      order_(order) {
   size_t taking = 0;
   for (const ChunkedLog& log : logs) taking += !log.path.empty();
   threads = std::max(threads, 1u);
+  // In order, a log keeps one thread at most.
+  if (order_ == ChunkOrder::kEachLogInOrder)
+    threads = static_cast<unsigned>(std::clamp<size_t>(taking, 1, threads));
   // Enough chunks ahead that every thread has one to read while the taker
   // is at another, in whichever log the merge takes from next.
   const size_t lanes = std::max<size_t>(taking, 1);
@@ -154,6 +176,10 @@ ChunkedReading<Entry>::ChunkedReading(FileSystem& files, std::vector<ChunkedLog>
     } else {
       uint64_t length = log.end > log.start.position ? log.end - log.start.position : 0;
       lane->chunks = std::max<uint64_t>((length + chunkBytes_ - 1) / chunkBytes_, 1);
+      // In order, the chunks end where their calls do: their number is known
+      // once the last is read.
+      if (order_ == ChunkOrder::kEachLogInOrder) lane->chunks = kNoEnd;
+      lane->next = log.start;
       lane->chunkSlots.resize(ahead);
       lane->slots.assign(ahead, Slot::kFree);
     }
@@ -192,6 +218,7 @@ bool ChunkedReading<Entry>::nextTask(size_t& lane, uint64_t& index) {
       if (candidate.handedOut >= candidate.chunks) continue;
       more = true;
       if (candidate.handedOut >= candidate.taken + candidate.slots.size()) continue;
+      if (candidate.reading) continue;
       if (best == lanes_.size() ||
           candidate.handedOut - candidate.taken < lanes_[best]->handedOut - lanes_[best]->taken)
         best = i;
@@ -202,6 +229,7 @@ bool ChunkedReading<Entry>::nextTask(size_t& lane, uint64_t& index) {
       lane = best;
       index = chosen.handedOut++;
       chosen.slots[index % chosen.slots.size()] = Slot::kReading;
+      chosen.reading = order_ == ChunkOrder::kEachLogInOrder;
       return true;
     }
     chunkFreed_.wait(lock);
@@ -210,7 +238,9 @@ bool ChunkedReading<Entry>::nextTask(size_t& lane, uint64_t& index) {
 
 template <typename Entry>
 void ChunkedReading<Entry>::work() {
-  LineReader reader(kReadBlock);
+  // In order, a thread mostly goes on where it stopped, so it reads in
+  // blocks as large as a log's own reader does.
+  LineReader reader(order_ == ChunkOrder::kEachLogInOrder ? LineReader::kDefaultBlock : kReadBlock);
   std::string openPath;
   size_t lane;
   uint64_t index;
@@ -220,8 +250,16 @@ void ChunkedReading<Entry>::work() {
       std::lock_guard<std::mutex> lock(mutex_);
       Lane& done = *lanes_[lane];
       done.slots[index % done.slots.size()] = Slot::kReady;
+      if (done.reading) {
+        const Chunk& chunk = done.chunkSlots[index % done.chunkSlots.size()];
+        done.reading = false;
+        done.next = chunk.final;
+        if (chunk.logEnded || !chunk.whole) done.chunks = index + 1;
+      }
     }
     chunkRead_.notify_one();
+    // The log's next chunk may be read now.
+    if (order_ == ChunkOrder::kEachLogInOrder) chunkFreed_.notify_all();
   }
 }
 
@@ -230,8 +268,13 @@ void ChunkedReading<Entry>::readChunk(size_t index, uint64_t number, LineReader&
                                       std::string& openPath) {
   Lane& lane = *lanes_[index];
   Chunk& chunk = lane.chunkSlots[number % lane.chunkSlots.size()];
-  chunk.begin = chunkStart(lane, number);
-  chunk.end = number + 1 < lane.chunks ? chunkStart(lane, number + 1) : kNoEnd;
+  const bool inOrder = order_ == ChunkOrder::kEachLogInOrder;
+  // In order, `next` was set under the lock that handed this chunk out.
+  chunk.begin = inOrder ? lane.next.position : chunkStart(lane, number);
+  if (inOrder)
+    chunk.end = chunk.begin + std::min(chunkBytes_, kNoEnd - chunk.begin);
+  else
+    chunk.end = number + 1 < lane.chunks ? chunkStart(lane, number + 1) : kNoEnd;
   chunk.calls.clear();
   chunk.logEnded = false;
   chunk.whole = false;
@@ -244,11 +287,13 @@ void ChunkedReading<Entry>::readChunk(size_t index, uint64_t number, LineReader&
     reader.limitTo(lane.log.end);
     // The first chunk starts where the log's calls are read from; any other
     // at a line start, with nothing known of the call before.
-    CallBoundary at = lane.log.start;
-    if (number > 0) {
+    CallBoundary at = inOrder ? lane.next : lane.log.start;
+    if (number > 0 && !inOrder) {
       if (!reader.rewindToLineStart(chunk.begin)) return;
       at = {reader.position(), CarriedFields{}};
-    } else if (!reader.rewind(at.position)) {
+    } else if (!(inOrder && number > 0 && reader.position() == at.position) &&
+               !reader.rewind(at.position)) {
+      // (In order, a thread that read the chunk before goes on without a seek.)
       return;
     }
     for (;;) {
@@ -261,7 +306,10 @@ void ChunkedReading<Entry>::readChunk(size_t index, uint64_t number, LineReader&
       if (entry.before().position >= chunk.end || chunk.calls.size() >= maxCalls_) break;
     }
     chunk.final = at;
-    chunk.whole = !reader.failed();
+    // In order, a failed read ends the log there, as it would for its own
+    // reader: the calls before it are the calls the log gives.
+    if (inOrder && reader.failed()) chunk.logEnded = true;
+    chunk.whole = inOrder || !reader.failed();
   } catch (...) {
     // Read again in order, where the same failure reaches the taker.
     openPath.clear();

@@ -139,9 +139,26 @@ class FailingThreads : public testing::ForwardingFiles {
   std::map<Handle, int> reads_;
 };
 
-// A few logs read ahead in chunks, taken from in turn as a merge would.
+// Another reader's calls, each reading counted.
+class CountingReader : public CallReader {
+ public:
+  explicit CountingReader(const CallReader& reader) : reader_(reader) {}
+  bool readCall(LineReader& log, CallerRecord& record) const override {
+    ++reads;
+    return reader_.readCall(log, record);
+  }
+  mutable std::atomic<size_t> reads = 0;
+
+ private:
+  const CallReader& reader_;
+};
+
+// A few logs read ahead in chunks, taken from in turn as a merge would. Each
+// log read in order reads each call once, and the end once.
 void expectSameAsInOrder(FileSystem& files, const std::vector<std::string>& texts,
-                         const CallReader& reader, unsigned threads, uint64_t chunkBytes) {
+                         const CallReader& plainReader, unsigned threads, uint64_t chunkBytes,
+                         ChunkOrder order = ChunkOrder::kAtOnce) {
+  const CountingReader reader(plainReader);
   std::vector<std::unique_ptr<testing::TextReader>> logs;
   std::vector<NodeLog> nodeLogs;
   std::vector<std::vector<Read>> expected;
@@ -153,7 +170,8 @@ void expectSameAsInOrder(FileSystem& files, const std::vector<std::string>& text
     nodeLogs.push_back({&logs.back()->reader(), startOfRunRecord(node), logs.back()->path()});
     expected.push_back(inOrder(reader, logs.back()->path(), node, ends[i]));
   }
-  ReadAhead ahead(files, reader, nodeLogs, threads, chunkBytes);
+  const size_t readsInOrder = reader.reads;
+  ReadAhead ahead(files, reader, nodeLogs, threads, chunkBytes, order);
   std::vector<size_t> taken(texts.size(), 0);
   for (bool more = true; more;) {
     more = false;
@@ -174,6 +192,9 @@ void expectSameAsInOrder(FileSystem& files, const std::vector<std::string>& text
       ++taken[i];
     }
   }
+  if (order == ChunkOrder::kEachLogInOrder) {
+    EXPECT_EQ(reader.reads - readsInOrder, readsInOrder);
+  }
 }
 
 TEST(ChunkedReading, EveryLogGivesTheCallsOfOneReaderInOrder) {
@@ -189,10 +210,12 @@ TEST(ChunkedReading, EveryLogGivesTheCallsOfOneReaderInOrder) {
     // From chunks shorter than a line, which meet nearly every line, to one
     // of the whole log.
     for (uint64_t chunkBytes : {5ul, 64ul, 700ul, 1ul << 20}) {
-      expectSameAsInOrder(files, texts,
-                          round % 2 ? static_cast<const CallReader&>(parser) : skimmer, threads,
-                          chunkBytes);
-      if (HasFailure()) return;
+      for (ChunkOrder order : {ChunkOrder::kAtOnce, ChunkOrder::kEachLogInOrder}) {
+        expectSameAsInOrder(files, texts,
+                            round % 2 ? static_cast<const CallReader&>(parser) : skimmer, threads,
+                            chunkBytes, order);
+        if (HasFailure()) return;
+      }
     }
   }
 }

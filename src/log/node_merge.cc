@@ -88,11 +88,11 @@ void NodeMerge::readWhenTaken() {
   calls_ = std::make_unique<ReadWhenTaken>(*reader_, std::move(slots));
 }
 
-void NodeMerge::readAhead(unsigned threads, uint64_t chunkBytes) {
+void NodeMerge::readAhead(unsigned threads, uint64_t chunkBytes, ChunkOrder order) {
   if (threads == 0 || nodes_.empty()) return;
   std::vector<NodeLog> logs = this->logs();
   try {
-    calls_ = std::make_unique<ReadAhead>(*files_, *reader_, logs, threads, chunkBytes);
+    calls_ = std::make_unique<ReadAhead>(*files_, *reader_, logs, threads, chunkBytes, order);
   } catch (const std::system_error&) {
     // No threads to be had: the merge reads the logs itself, from where it was.
     putReadersBack();

@@ -12,6 +12,7 @@
 #include "common/file_system.h"
 #include "common/line_reader.h"
 #include "log/call_reader.h"
+#include "log/chunked_reading.h"
 #include "log/node_calls.h"
 
 namespace mdr {
@@ -89,8 +90,10 @@ class NodeMerge {
   // From here on the logs are read ahead of the merge in up to `threads`
   // threads, in chunks of about `chunkBytes`, until the pass ends or one of
   // the calls below changes where the logs are read. Each log is read up to
-  // where it ends now, unless it was limited before. The calls come out the same.
-  void readAhead(unsigned threads, uint64_t chunkBytes = Concurrency{}.chunkBytes);
+  // where it ends now, unless it was limited before. The calls come out the
+  // same; with ChunkOrder::kEachLogInOrder the reader reads each exactly once.
+  void readAhead(unsigned threads, uint64_t chunkBytes = Concurrency{}.chunkBytes,
+                 ChunkOrder order = ChunkOrder::kAtOnce);
 
   // Each log as its next calls are read, for reading them elsewhere (a first
   // pass in threads) while nothing is taken from the merge: its reader, its

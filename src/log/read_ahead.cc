@@ -3,7 +3,7 @@
 namespace mdr {
 
 ReadAhead::ReadAhead(FileSystem& files, const CallReader& reader, const std::vector<NodeLog>& logs,
-                     unsigned threads, uint64_t chunkBytes)
+                     unsigned threads, uint64_t chunkBytes, ChunkOrder order)
     : reader_(&reader),
       before_(recordsBefore(logs)),
       reading_(
@@ -15,6 +15,6 @@ ReadAhead::ReadAhead(FileSystem& files, const CallReader& reader, const std::vec
             at = call.after();
             return true;
           },
-          threads, chunkBytes, kMaxCallsAChunk) {}
+          threads, chunkBytes, kMaxCallsAChunk, order) {}
 
 }  // namespace mdr

@@ -20,7 +20,7 @@ class ReadAhead : public NodeCalls {
   // Starts up to `threads` threads, each reading chunks of about `chunkBytes`
   // of any of the logs, from where their readers stand to where they end.
   ReadAhead(FileSystem& files, const CallReader& reader, const std::vector<NodeLog>& logs,
-            unsigned threads, uint64_t chunkBytes);
+            unsigned threads, uint64_t chunkBytes, ChunkOrder order = ChunkOrder::kAtOnce);
 
   const LoggedCall* take(size_t index) override { return reading_.take(index); }
 
