@@ -11,7 +11,10 @@ bool LineReader::open(FileSystem& files, const std::string& path) {
   bufferOffset_ = 0;
   atEnd_ = false;
   if (!file_.open(files, path)) return false;
-  buffer_.resize(std::max(blockSize_, 2 * kMaxLine));
+  // A file smaller than a block gets a buffer of its own size and some room to
+  // grow: the bytes come out the same, and many small files open fast.
+  uint64_t wanted = std::min<uint64_t>(blockSize_, file_.lengthAtOpen() + kGrowthRoom);
+  buffer_.resize(std::max<size_t>(static_cast<size_t>(wanted), 2 * kMaxLine));
   return true;
 }
 
