@@ -1,13 +1,12 @@
-// Whole runs in-process. The input is
-//   one byte of options, a configuration, then up to 16 logs, each after kMarker;
-// the run takes place in a scratch directory, and the bulletins it leaves must
-// keep the promises every bulletin keeps: only the program's own control bytes
-// and escape sequences, pages no longer than HEIGHT and full but for the last,
-// lines as wide as the table, nothing left behind by a failed run. The same
-// input is then run once more with the output pass reading the logs from the
-// top, and must leave exactly the same files and messages.
+// Whole runs in-process, in one thread, on files in memory. The input is
+//   one byte of options, a configuration, then up to 16 logs, each after kLogMarker;
+// the bulletins a run leaves must keep the promises every bulletin keeps:
+// only the program's own control bytes and escape sequences, pages no longer
+// than HEIGHT and full but for the last, lines as wide as the table, nothing
+// left behind by a failed run, no file left open. The same input is then run
+// once more with the output pass reading the logs from the top, and must
+// leave exactly the same files and messages.
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +17,7 @@
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/line_reader.h"
+#include "common/memory_file_system.h"
 #include "common/settings.h"
 #include "config/config_reader.h"
 #include "config/string_blocks.h"
@@ -28,46 +28,33 @@
 #include "run/run.h"
 #include "support/ansi_sequences.h"
 #include "support/text.h"
+#include "whole_runs.h"
 
 namespace {
 
 using mdr::fuzz::fail;
-namespace fs = std::filesystem;
+using mdr::fuzz::Outcome;
 
-constexpr std::string_view kMarker = "\n==LOG==\n";
-constexpr size_t kMaxLogs = 16;
-// Every run may keep as many threads busy as it would use on a large machine.
-constexpr mdr::Concurrency kConcurrency{4};
+// Threads of their own are threads_fuzz's: here every run works in one.
+constexpr mdr::Concurrency kOneThread{1};
 
-// Option bits of the first byte.
-constexpr uint8_t kOutputsOnCommandLine = 0x01;  // else the configuration names them
-constexpr uint8_t kEmptyLogIsFile = 0x02;        // else an empty log part names no file
-
-const mdr::Date kToday{22, 12, 2026};
 constexpr char kEscape = '\x1B';
-
-fs::path& startDirectory() {
-  static fs::path directory = fs::current_path();
-  return directory;
-}
-
-std::string logName(size_t node) {
-  return (node < 10 ? "node0" : "node") + std::to_string(node) + ".log";
-}
 
 // What the run will make of its command line and configuration, read the
 // same way; the checks take the page height, the width and the paths from it.
 struct Expected {
   mdr::Settings settings;
   std::optional<mdr::ErrorCode> configError;
+  std::set<std::string> inputs;  // the files made from the input
 };
 
-Expected readExpected(const std::vector<std::string>& parameters) {
+Expected readExpected(const mdr::fuzz::RunInput& input) {
   Expected expected;
+  mdr::MemoryFileSystem files;
+  expected.inputs = mdr::fuzz::populate(files, input);
   mdr::CapturedOutput ignored;
   try {
-    mdr::readCommandLine(parameters, "", expected.settings, ignored);
-    mdr::NativeFileSystem files;
+    mdr::readCommandLine(input.parameters, "", expected.settings, ignored);
     mdr::LineReader file(5120);
     if (!file.open(files, expected.settings.configPath)) fail("the configuration does not open");
     mdr::TextStores stores;
@@ -204,48 +191,12 @@ void checkBulletins(const Expected& expected, std::string_view config,
   }
 }
 
-// Writes the configuration and the logs of an input into the emptied scratch
-// directory; returns the names of the files written.
-std::set<std::string> populate(const std::vector<std::string_view>& parts, uint8_t flags) {
-  const fs::path& directory = mdr::fuzz::scratch().path();
-  mdr::fuzz::scratch().clear();
-  const size_t logCount = parts.size() - 1;
-  std::set<std::string> inputs = {"fuzz.cnf"};
-  // The logs after the first are listed ahead of the input's own lines.
-  std::string prefix;
-  if (logCount > 1) prefix = "MULTINODE = YES\r\n";
-  for (size_t node = 2; node <= logCount; ++node) prefix += "LOGNAME = " + logName(node) + "\r\n";
-  test_support::writeFile(directory / "fuzz.cnf", prefix + std::string(parts[0]));
-  for (size_t node = 1; node <= logCount; ++node) {
-    if (parts[node].empty() && !(flags & kEmptyLogIsFile)) continue;
-    test_support::writeFile(directory / logName(node), parts[node]);
-    inputs.insert(logName(node));
-  }
-  return inputs;
-}
-
-struct Outcome {
-  int status = 0;
-  std::string output;
-  std::map<std::string, std::string> files;  // every file in the directory after the run
-};
-
-Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromTheTop) {
-  Outcome outcome;
-  mdr::CapturedOutput console;
-  mdr::NativeFileSystem files;
-  mdr::RunEnvironment environment{console, files, kToday, "", {kConcurrency, outputPassFromTheTop}};
-  {
-    // The run sees only the scratch directory; libFuzzer's own files are
-    // written from the directory it was started in.
-    test_support::InDirectory inside(mdr::fuzz::scratch().path());
-    outcome.status = mdr::runMdr(parameters, environment);
-  }
-  outcome.output = console.text();
-  for (const auto& entry : fs::directory_iterator(mdr::fuzz::scratch().path()))
-    outcome.files[entry.path().filename().string()] =
-        entry.is_regular_file() ? test_support::readFile(entry.path()) : std::string();
-  return outcome;
+// Whether a run with these settings opens one of its logs.
+bool readsALog(const Expected& expected) {
+  if (expected.configError) return false;
+  for (const std::string& path : expected.settings.logPaths)
+    if (expected.inputs.count(path)) return true;
+  return false;
 }
 
 std::optional<std::string> fileOf(const Outcome& outcome, const std::string& name) {
@@ -254,8 +205,8 @@ std::optional<std::string> fileOf(const Outcome& outcome, const std::string& nam
   return found->second;
 }
 
-void checkOutcome(const Outcome& outcome, const Expected& expected,
-                  const std::set<std::string>& inputs, std::string_view config) {
+void checkOutcome(const Outcome& outcome, const Expected& expected, std::string_view config) {
+  const std::set<std::string>& inputs = expected.inputs;
   const int status = outcome.status;
   const std::string& output = outcome.output;
   std::set<std::string> left;
@@ -294,57 +245,17 @@ void checkOutcome(const Outcome& outcome, const Expected& expected,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // Runs change into the scratch directory, so libFuzzer's artifacts must be
-  // named from where it was started, or they would land there and be lost.
-  static std::vector<std::string> arguments;
-  static std::vector<char*> pointers;
-  const std::string start = startDirectory().string() + "/";
-  bool hasPrefix = false;
-  for (int i = 0; i < *argc; ++i) {
-    std::string argument = (*argv)[i];
-    for (std::string_view flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
-      if (argument.rfind(flag, 0) != 0) continue;
-      if (flag == "-artifact_prefix=") hasPrefix = true;
-      if (argument.size() > flag.size() && argument[flag.size()] != '/')
-        argument = std::string(flag) + start + argument.substr(flag.size());
-    }
-    arguments.push_back(argument);
-  }
-  if (!hasPrefix) arguments.push_back("-artifact_prefix=" + start);
-  for (std::string& argument : arguments) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  *argc = static_cast<int>(arguments.size());
-  *argv = pointers.data();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const uint8_t flags = data[0];
-  std::vector<std::string_view> parts =
-      mdr::fuzz::splitAt(mdr::fuzz::asText(data + 1, size - 1), kMarker, kMaxLogs + 1);
-  const std::string_view config = parts[0];
-  // Nothing the configuration names may lie outside the scratch directory.
-  if (config.find('/') != std::string_view::npos || config.find("..") != std::string_view::npos)
-    return 0;
-  const std::set<std::string> inputs = populate(parts, flags);
-  std::vector<std::string> parameters = {"/CNF=fuzz.cnf", "/LOG=" + logName(1)};
-  if (flags & kOutputsOnCommandLine) {
-    parameters.push_back("/ANS=out.ans");
-    parameters.push_back("/ASC=out.asc");
-  }
-
-  Expected expected;
-  {
-    test_support::InDirectory inside(mdr::fuzz::scratch().path());
-    expected = readExpected(parameters);
-  }
-  const Outcome outcome = runOnce(parameters, false);
-  checkOutcome(outcome, expected, inputs, config);
-  // Reading the logs from the top in the output pass gives the same run.
-  populate(parts, flags);
-  const Outcome fromTheTop = runOnce(parameters, true);
+  const std::optional<mdr::fuzz::RunInput> input = mdr::fuzz::readRunInput(data, size);
+  if (!input) return 0;
+  const Expected expected = readExpected(*input);
+  const Outcome outcome = mdr::fuzz::runOnce(*input, {kOneThread, false});
+  checkOutcome(outcome, expected, input->config);
+  // Reading the logs from the top in the output pass gives the same run. A
+  // run that stops at its configuration, or finds none of its logs, never
+  // reaches the logs, and the second would only repeat it.
+  if (!readsALog(expected)) return 0;
+  const Outcome fromTheTop = mdr::fuzz::runOnce(*input, {kOneThread, true});
   if (fromTheTop.status != outcome.status) fail("from the top the run ends otherwise");
   if (fromTheTop.output != outcome.output) fail("from the top the run prints otherwise");
   if (fromTheTop.files != outcome.files) fail("from the top the run leaves other files");
