@@ -88,29 +88,36 @@ FileStatus MemoryFileSystem::statusOf(const Node& node) {
 }
 
 int MemoryFileSystem::find(std::string_view path, NodePointer& node) const {
+  if (path.empty()) return ENOENT;
   if (isPlainName(path)) {
     auto found = root_->entries.find(path);
     if (found == root_->entries.end()) return ENOENT;
     node = found->second;
     return 0;
   }
-  bool endsInSeparator = false;
-  const std::vector<std::string_view> parts = split(path, endsInSeparator);
-  if (path.empty()) return ENOENT;
-  std::vector<NodePointer> chain = {root_};
-  for (std::string_view part : parts) {
-    if (chain.back()->kind != FileKind::kDirectory) return ENOTDIR;
+  const NodePointer* at = &root_;
+  std::vector<const NodePointer*> walked;  // the folders gone through, for ".."
+  for (size_t start = 0, end = 0; start <= path.size(); start = end + 1) {
+    end = start;
+    while (end < path.size() && !isSeparator(path[end])) ++end;
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty()) continue;
+    if ((*at)->kind != FileKind::kDirectory) return ENOTDIR;
     if (part == ".") continue;
     if (part == "..") {
-      if (chain.size() > 1) chain.pop_back();
+      if (!walked.empty()) {
+        at = walked.back();
+        walked.pop_back();
+      }
       continue;
     }
-    auto found = chain.back()->entries.find(part);
-    if (found == chain.back()->entries.end()) return ENOENT;
-    chain.push_back(found->second);
+    auto found = (*at)->entries.find(part);
+    if (found == (*at)->entries.end()) return ENOENT;
+    walked.push_back(at);
+    at = &found->second;
   }
-  if (endsInSeparator && chain.back()->kind != FileKind::kDirectory) return ENOTDIR;
-  node = chain.back();
+  if (isSeparator(path.back()) && (*at)->kind != FileKind::kDirectory) return ENOTDIR;
+  node = *at;
   return 0;
 }
 
@@ -156,10 +163,12 @@ FileSystem::Handle MemoryFileSystem::keep(OpenFile file) {
 
 int MemoryFileSystem::putFile(const std::string& path, std::string_view bytes, bool replace) {
   std::lock_guard<std::mutex> lock(mutex_);
-  bool endsInSeparator = false;
-  std::vector<std::string_view> parts = split(path, endsInSeparator);
-  if (!parts.empty())
-    if (int error = makeFolders(parts, parts.size() - 1)) return error;
+  if (!isPlainName(path)) {
+    bool endsInSeparator = false;
+    std::vector<std::string_view> parts = split(path, endsInSeparator);
+    if (!parts.empty())
+      if (int error = makeFolders(parts, parts.size() - 1)) return error;
+  }
   Place place;
   if (int error = placeOf(path, place)) return error;
   NodePointer& node = place.folder->entries[place.name];
@@ -400,6 +409,7 @@ int MemoryFileSystem::list(const std::string& folder, std::vector<std::string>& 
   if (int error = find(folder.empty() ? "." : folder, node)) return error;
   if (node->kind != FileKind::kDirectory) return ENOTDIR;
   names.clear();
+  names.reserve(node->entries.size());
   for (const auto& [name, entry] : node->entries) names.push_back(name);
   return 0;
 }
