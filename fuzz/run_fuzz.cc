@@ -3,9 +3,9 @@
 // the bulletins a run leaves must keep the promises every bulletin keeps:
 // only the program's own control bytes and escape sequences, pages no longer
 // than HEIGHT and full but for the last, lines as wide as the table, nothing
-// left behind by a failed run, no file left open. The same input is then run
-// once more with the output pass reading the logs from the top, and must
-// leave exactly the same files and messages.
+// left behind by a failed run, no file left open. Where the first byte asks,
+// the same input is then run once more with the output pass reading the logs
+// from the top, and must leave exactly the same files and messages.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,6 +39,12 @@ using mdr::fuzz::Outcome;
 constexpr mdr::Concurrency kOneThread{1};
 
 constexpr char kEscape = '\x1B';
+
+// Option bit of the first byte: the run is made a second time, with the
+// output pass reading the logs from the top. Only where the input asks: the
+// second run doubles what an execution costs, and the fuzzer keeps inputs
+// either way round.
+constexpr uint8_t kAgainFromTheTop = 0x04;
 
 // What the run will make of its command line and configuration, read the
 // same way; the checks take the page height, the width and the paths from it.
@@ -254,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Reading the logs from the top in the output pass gives the same run. A
   // run that stops at its configuration, or finds none of its logs, never
   // reaches the logs, and the second would only repeat it.
-  if (!readsALog(expected)) return 0;
+  if (!(input->flags & kAgainFromTheTop) || !readsALog(expected)) return 0;
   const Outcome fromTheTop = mdr::fuzz::runOnce(*input, {kOneThread, true});
   if (fromTheTop.status != outcome.status) fail("from the top the run ends otherwise");
   if (fromTheTop.output != outcome.output) fail("from the top the run prints otherwise");
