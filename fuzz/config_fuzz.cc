@@ -10,6 +10,7 @@
 
 #include "common/fatal.h"
 #include "common/line_reader.h"
+#include "common/memory_file_system.h"
 #include "common/settings.h"
 #include "config/config_reader.h"
 #include "config/string_blocks.h"
@@ -105,12 +106,10 @@ void walkLayout(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path path = mdr::fuzz::scratch().file("fuzz.cnf");
-  test_support::writeFile(path, mdr::fuzz::asText(data, size));
-
-  mdr::NativeFileSystem files;
+  mdr::MemoryFileSystem files;
+  files.put("fuzz.cnf", mdr::fuzz::asText(data, size));
   mdr::LineReader file(kConfigBlock);
-  if (!file.open(files, path.string())) fail("the configuration does not open");
+  if (!file.open(files, "fuzz.cnf")) fail("the configuration does not open");
   mdr::Settings settings;
   mdr::TextStores stores;
   try {

@@ -1,5 +1,5 @@
-// Shared by the fuzz targets: a scratch directory per process and an input
-// cut into parts at a marker. Files are written with support/files.h.
+// Shared by the fuzz targets: a broken rule reported, and an input cut into
+// parts at a marker.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "support/files.h"
-#include "support/temp_dir.h"
-
 namespace mdr::fuzz {
 
 // Prints why and aborts, so that libFuzzer keeps the input that broke a rule.
@@ -19,13 +16,6 @@ namespace mdr::fuzz {
   std::fprintf(stderr, "\n*** broken invariant: %s\n", why.c_str());
   std::fflush(stderr);
   std::abort();
-}
-
-// A fresh directory under the temporary directory, made on first use and
-// removed when the process exits normally. Parallel jobs each get their own.
-inline const test_support::TempDir& scratch() {
-  static const test_support::TempDir directory;
-  return directory;
 }
 
 // The parts of `input` between occurrences of `marker`, at most `maxParts`:

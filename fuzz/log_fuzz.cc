@@ -8,20 +8,24 @@
 //  - the merge delivers the calls a plain merge of the logs read one by one
 //    gives, and after a rewind delivers them again, field for field, even when
 //    the logs have grown between the passes, as a busy board's do;
-//  - read ahead in threads, a merge delivers the same calls and checkpoints,
-//    and carries on alike when it is taken back from its threads part way;
+//  - a merge that is told part way that the logs end where they end now
+//    delivers the same calls;
 //  - a second pass resumed at a checkpoint of a skimming first pass delivers
 //    exactly the calls that followed that checkpoint.
+// The logs are files in memory, and everything runs in this one thread;
+// threads_fuzz reads them ahead in threads.
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "call_snapshots.h"
 #include "common/caller_record.h"
 #include "common/line_reader.h"
+#include "common/memory_file_system.h"
 #include "fuzz_support.h"
 #include "log/log_parser.h"
 #include "log/log_skimmer.h"
@@ -29,7 +33,10 @@
 
 namespace {
 
+using mdr::fuzz::expectCalls;
 using mdr::fuzz::fail;
+using mdr::fuzz::skimmedFields;
+using mdr::fuzz::snapshot;
 
 constexpr std::string_view kMarker = "\n==LOG==\n";
 constexpr size_t kMaxLogs = 4;
@@ -44,7 +51,8 @@ constexpr uint8_t kGrowBetweenPasses = 0x10;  // the last part is appended to ev
 constexpr uint8_t kEmptyMeansMissing = 0x20;  // an empty log part names no file
 constexpr uint8_t kBlockBits = 0xC0;          // which of kBlockSizes the plain reading uses
 // The second byte: bit 0 has the skimmer read levels, the rest picks the
-// checkpoint the second pass resumes at.
+// checkpoint the second pass resumes at, and the call after which the first
+// pass is told that the logs end where they end now.
 constexpr uint8_t kReadLevels = 0x01;
 
 constexpr std::array<const char*, 4> kRatings = {"BLAMCDJIHFGEK", "ABCDEFGHIJKLM", "MLKJIHGFEDCBA",
@@ -68,61 +76,19 @@ mdr::ParserOptions optionsFrom(uint8_t flags) {
   return options;
 }
 
-template <typename T>
-void addBytes(std::string& bytes, const T& value) {
-  char raw[sizeof value];
-  std::memcpy(raw, &value, sizeof value);
-  bytes.append(raw, sizeof value);
+// Readers hold no state of their own between calls: each is built once, on
+// first use, rather than in every execution.
+const mdr::LogParser& parserFor(uint8_t flags) {
+  constexpr uint8_t kParserBits = kIgnoreQwk | kRatingBits | kCustomTexts;
+  static std::array<std::unique_ptr<mdr::LogParser>, kParserBits + 1> parsers;
+  std::unique_ptr<mdr::LogParser>& parser = parsers[flags & kParserBits];
+  if (!parser) parser = std::make_unique<mdr::LogParser>(optionsFrom(flags));
+  return *parser;
 }
 
-void addText(std::string& bytes, std::string_view text) {
-  bytes += std::to_string(text.size());
-  bytes += ':';
-  bytes += text;
-}
-
-// Every field of a call, as bytes, so that two calls compare in one step.
-std::string snapshot(const mdr::CallerRecord& call) {
-  std::string bytes;
-  for (std::string_view text : {call.name.view(), call.alias.view(), call.ulFile.view(),
-                                call.dlFile.view(), call.lastFile.view()})
-    addText(bytes, text);
-  addBytes(bytes, call.outcome);
-  addBytes(bytes, call.customHits);
-  addBytes(bytes, call.enteredCount);
-  addBytes(bytes, call.ulCount);
-  addBytes(bytes, call.dlCount);
-  addBytes(bytes, call.pageCount);
-  addBytes(bytes, call.isLocal);
-  addBytes(bytes, call.lastWasUpload);
-  addBytes(bytes, call.node);
-  addBytes(bytes, call.onMin);
-  addBytes(bytes, call.onHour);
-  addBytes(bytes, call.offMin);
-  addBytes(bytes, call.offHour);
-  addBytes(bytes, call.level);
-  addBytes(bytes, call.baud);
-  addBytes(bytes, call.day);
-  addBytes(bytes, call.month);
-  addBytes(bytes, call.year);
-  return bytes;
-}
-
-// The fields the skimmer promises to read as the parser does.
-std::string skimmedFields(const mdr::CallerRecord& call, bool withLevel) {
-  std::string bytes;
-  addText(bytes, call.name.view());
-  addBytes(bytes, call.isLocal);
-  addBytes(bytes, call.node);
-  addBytes(bytes, call.day);
-  addBytes(bytes, call.month);
-  addBytes(bytes, call.year);
-  addBytes(bytes, call.onHour);
-  addBytes(bytes, call.onMin);
-  addBytes(bytes, call.offHour);
-  addBytes(bytes, call.offMin);
-  if (withLevel) addBytes(bytes, call.level);
-  return bytes;
+const mdr::LogSkimmer& skimmerFor(bool withLevel) {
+  static const mdr::LogSkimmer withLevels(true), withoutLevels(false);
+  return withLevel ? withLevels : withoutLevels;
 }
 
 void checkShownTexts(const mdr::CallerRecord& call, size_t logCount) {
@@ -143,9 +109,9 @@ void checkShownTexts(const mdr::CallerRecord& call, size_t logCount) {
 }
 
 // The skimmer and the parser side by side over one log.
-void compareReaders(const mdr::LogParser& parser, const mdr::LogSkimmer& skimmer, bool withLevel,
-                    const std::string& path, size_t node, size_t blockSize) {
-  mdr::NativeFileSystem files;
+void compareReaders(mdr::FileSystem& files, const mdr::LogParser& parser,
+                    const mdr::LogSkimmer& skimmer, bool withLevel, const std::string& path,
+                    size_t node, size_t blockSize) {
   mdr::LineReader parsed(blockSize), skimmed;
   if (!parsed.open(files, path) || !skimmed.open(files, path)) return;
   mdr::CallerRecord parsedCall = mdr::startOfRunRecord(static_cast<uint8_t>(node));
@@ -178,10 +144,9 @@ struct Pending {
 
 // What the merge must deliver: each log read on its own, then the earliest
 // head taken each time, the lower node first on equal times.
-std::vector<Pending> plainMerge(const mdr::LogParser& parser, const std::vector<std::string>& paths,
-                                size_t blockSize) {
+std::vector<Pending> plainMerge(mdr::FileSystem& files, const mdr::LogParser& parser,
+                                const std::vector<std::string>& paths, size_t blockSize) {
   std::vector<std::vector<Pending>> perNode(paths.size());
-  mdr::NativeFileSystem files;
   for (size_t i = 0; i < paths.size(); ++i) {
     mdr::LineReader reader(blockSize);
     if (!reader.open(files, paths[i])) continue;
@@ -207,38 +172,17 @@ std::vector<Pending> plainMerge(const mdr::LogParser& parser, const std::vector<
   }
 }
 
-std::vector<std::string> fullPass(mdr::NodeMerge& merge, size_t logCount) {
+// Every call left, each checked; after the `limitedAt`th the logs end where they end now.
+std::vector<std::string> fullPass(mdr::NodeMerge& merge, size_t logCount, size_t limitedAt = 0) {
   std::vector<std::string> calls;
   while (const mdr::CallerRecord* call = merge.nextCall()) {
     checkShownTexts(*call, logCount);
     calls.push_back(snapshot(*call));
+    if (calls.size() == limitedAt) merge.limitToCurrentLengths();
     if (calls.size() > kMaxCalls) fail("the merge does not end");
   }
   if (merge.nextCall() != nullptr) fail("a finished merge delivered another call");
   return calls;
-}
-
-// Equal in what a resumed pass reads of it: every node's state, and where
-// the calls held stand and what they carry.
-bool sameCheckpoint(const mdr::MergeCheckpoint& a, const mdr::MergeCheckpoint& b) {
-  if (a.delivered != b.delivered || a.nodes.size() != b.nodes.size()) return false;
-  for (size_t i = 0; i < a.nodes.size(); ++i) {
-    const auto& x = a.nodes[i];
-    const auto& y = b.nodes[i];
-    if (x.state != y.state) return false;
-    if (a.holdsCall(i) && (x.callStart != y.callStart || x.carried != y.carried)) return false;
-  }
-  return true;
-}
-
-void expectCalls(const std::vector<std::string>& delivered, const std::vector<Pending>& expected,
-                 size_t from, const std::string& what) {
-  if (delivered.size() != expected.size() - from)
-    fail(what + " delivers " + std::to_string(delivered.size()) + " calls, not " +
-         std::to_string(expected.size() - from));
-  for (size_t i = 0; i < delivered.size(); ++i)
-    if (delivered[i] != expected[from + i].bytes)
-      fail(what + " differs at call " + std::to_string(from + i + 1));
 }
 
 }  // namespace
@@ -257,27 +201,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (parts.size() > kMaxLogs) parts.resize(kMaxLogs);
 
-  const std::filesystem::path& directory = mdr::fuzz::scratch().path();
+  mdr::MemoryFileSystem files;
   std::vector<std::string> paths;
   for (size_t i = 0; i < parts.size(); ++i) {
-    std::filesystem::path path = directory / ("node" + std::to_string(i + 1) + ".log");
-    std::filesystem::remove(path);
-    if (!parts[i].empty() || !(flags & kEmptyMeansMissing)) test_support::writeFile(path, parts[i]);
-    paths.push_back(path.string());
+    std::string path = "node" + std::to_string(i + 1) + ".log";
+    if (!parts[i].empty() || !(flags & kEmptyMeansMissing)) files.put(path, parts[i]);
+    paths.push_back(path);
   }
   const size_t blockSize = kBlockSizes[(flags & kBlockBits) >> 6];
 
-  mdr::LogParser parser(optionsFrom(flags));
-  mdr::LogSkimmer skimmer(withLevel);
+  const mdr::LogParser& parser = parserFor(flags);
+  const mdr::LogSkimmer& skimmer = skimmerFor(withLevel);
   for (size_t i = 0; i < paths.size(); ++i)
-    compareReaders(parser, skimmer, withLevel, paths[i], i + 1, blockSize);
-  const std::vector<Pending> expected = plainMerge(parser, paths, blockSize);
+    compareReaders(files, parser, skimmer, withLevel, paths[i], i + 1, blockSize);
+  const std::vector<Pending> expected = plainMerge(files, parser, paths, blockSize);
+  std::vector<std::string> expectedBytes;
+  for (const Pending& call : expected) expectedBytes.push_back(call.bytes);
 
   // Both first passes run before the logs grow; both second passes after.
-  mdr::NativeFileSystem files;
   mdr::NodeMerge parsing(parser);
   parsing.open(files, paths);
-  expectCalls(fullPass(parsing, paths.size()), expected, 0, "the merge");
+  const size_t limitedAt = second % (expected.size() + 1);
+  expectCalls(fullPass(parsing, paths.size(), limitedAt), expectedBytes, 0, "the merge");
 
   mdr::NodeMerge skimming(skimmer);
   skimming.open(files, paths);
@@ -292,38 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (skimmedCalls != expected.size()) fail("the skimming merge misses calls");
 
-  // Read ahead in threads, a merge delivers the same calls with the same
-  // checkpoints; taken back from its threads part way, it carries on alike.
-  mdr::NodeMerge skimmingAhead(skimmer);
-  skimmingAhead.open(files, paths);
-  skimmingAhead.readAhead(2, 64);
-  for (size_t i = 0; i < checkpoints.size(); ++i) {
-    const mdr::CallerRecord* call = skimmingAhead.nextCall();
-    if (call == nullptr ||
-        skimmedFields(*call, withLevel) != skimmedFields(expected[i].call, withLevel))
-      fail("the skimming merge read ahead differs at call " + std::to_string(i + 1));
-    if (!sameCheckpoint(skimmingAhead.checkpoint(), checkpoints[i]))
-      fail("the checkpoint read ahead differs at call " + std::to_string(i + 1));
-  }
-  if (skimmingAhead.nextCall() != nullptr) fail("the skimming merge read ahead has more calls");
-  mdr::NodeMerge parsingAhead(parser);
-  parsingAhead.open(files, paths);
-  parsingAhead.readAhead(3, 150);
-  const size_t takenBack = second % (expected.size() + 1);
-  std::vector<std::string> aheadCalls;
-  while (const mdr::CallerRecord* call = parsingAhead.nextCall()) {
-    aheadCalls.push_back(snapshot(*call));
-    if (aheadCalls.size() == takenBack) parsingAhead.limitToCurrentLengths();
-    if (aheadCalls.size() > kMaxCalls) fail("the merge read ahead does not end");
-  }
-  expectCalls(aheadCalls, expected, 0, "the merge read ahead");
-
   if (!growth.empty())
     for (const std::string& path : paths)
-      if (std::filesystem::exists(path)) test_support::appendFile(path, growth);
+      if (mdr::FileStatus status; files.status(path, status) == 0) files.append(path, growth);
 
   parsing.rewind();
-  expectCalls(fullPass(parsing, paths.size()), expected, 0, "the second pass");
+  expectCalls(fullPass(parsing, paths.size()), expectedBytes, 0, "the second pass");
 
   skimming.rewind();
   if (checkpoints.empty()) {
@@ -336,6 +255,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkShownTexts(*resumed, paths.size());
   if (snapshot(*resumed) != expected[resumeAt].bytes)
     fail("the call resumed at checkpoint " + std::to_string(resumeAt + 1) + " differs");
-  expectCalls(fullPass(skimming, paths.size()), expected, resumeAt + 1, "the resumed pass");
+  expectCalls(fullPass(skimming, paths.size()), expectedBytes, resumeAt + 1, "the resumed pass");
   return 0;
 }

@@ -1,16 +1,13 @@
-// Whole runs in-process. The input is
-//   one byte of options, a configuration, then up to 16 logs, each after kMarker;
-// the run takes place in a scratch directory, and the bulletins it leaves must
-// keep the promises every bulletin keeps: only the program's own control bytes
-// and escape sequences, pages no longer than HEIGHT and full but for the last,
-// lines as wide as the table, nothing left behind by a failed run. The same
-// input is then run once more with the output pass reading the logs from the
-// top, and must leave exactly the same files and messages. mdrcheck reads the
-// same input first: it must change no file, say that mdr stops exactly when
-// mdr does, count the pages mdr draws, and write its JSON in UTF-8.
-#include <algorithm>
+// Whole runs in-process, in one thread, on files in memory. The input is
+//   one byte of options, a configuration, then up to 16 logs, each after kLogMarker;
+// the bulletins a run leaves must keep the promises every bulletin keeps:
+// only the program's own control bytes and escape sequences, pages no longer
+// than HEIGHT and full but for the last, lines as wide as the table, nothing
+// left behind by a failed run, no file left open. Where the first byte asks,
+// the same input is then run once more with the output pass reading the logs
+// from the top, and must leave exactly the same files and messages.
+// check_fuzz runs mdrcheck on the same inputs.
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,11 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "check/board_check.h"
-#include "check/json_report.h"
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/line_reader.h"
+#include "common/memory_file_system.h"
 #include "common/settings.h"
 #include "config/command_line.h"
 #include "config/config_reader.h"
@@ -33,58 +29,24 @@
 #include "run/run.h"
 #include "support/ansi_sequences.h"
 #include "support/text.h"
+#include "whole_runs.h"
 
 namespace {
 
+using mdr::fuzz::Expected;
 using mdr::fuzz::fail;
-namespace fs = std::filesystem;
+using mdr::fuzz::Outcome;
 
-constexpr std::string_view kMarker = "\n==LOG==\n";
-constexpr size_t kMaxLogs = 16;
-// Every run may keep as many threads busy as it would use on a large machine,
-// for any log, which they read in chunks of a few lines.
-constexpr mdr::Concurrency kConcurrency{.threads = 4, .bytesPerThread = 1, .chunkBytes = 150};
+// Threads of their own are threads_fuzz's: here every run works in one.
+constexpr mdr::Concurrency kOneThread{1};
 
-// Option bits of the first byte.
-constexpr uint8_t kOutputsOnCommandLine = 0x01;  // else the configuration names them
-constexpr uint8_t kEmptyLogIsFile = 0x02;        // else an empty log part names no file
-
-const mdr::Date kToday{22, 12, 2026};
 constexpr char kEscape = '\x1B';
 
-fs::path& startDirectory() {
-  static fs::path directory = fs::current_path();
-  return directory;
-}
-
-std::string logName(size_t node) {
-  return (node < 10 ? "node0" : "node") + std::to_string(node) + ".log";
-}
-
-// What the run will make of its command line and configuration, read the
-// same way; the checks take the page height, the width and the paths from it.
-struct Expected {
-  mdr::Settings settings;
-  std::optional<mdr::ErrorCode> configError;
-};
-
-Expected readExpected(const std::vector<std::string>& parameters) {
-  Expected expected;
-  mdr::CapturedOutput ignored;
-  try {
-    mdr::readCommandLine(parameters, "", expected.settings, ignored);
-    mdr::NativeFileSystem files;
-    mdr::LineReader file(5120);
-    if (!file.open(files, expected.settings.configPath)) fail("the configuration does not open");
-    mdr::TextStores stores;
-    if (std::optional<std::string> header = mdr::readKeySection(file, expected.settings))
-      mdr::readStringBlocks(file, std::move(*header), stores);
-  } catch (const mdr::FatalError& error) {
-    expected.configError = error.code();
-  }
-  mdr::fillDefaults(expected.settings);
-  return expected;
-}
+// Option bit of the first byte: the run is made a second time, with the
+// output pass reading the logs from the top. Only where the input asks: the
+// second run doubles what an execution costs, and the fuzzer keeps inputs
+// either way round.
+constexpr uint8_t kAgainFromTheTop = 0x04;
 
 void checkEscapes(std::string_view ansi) {
   for (size_t pos = 0; pos < ansi.size();) {
@@ -210,65 +172,16 @@ void checkBulletins(const Expected& expected, std::string_view config,
   }
 }
 
-// Writes the configuration and the logs of an input into the emptied scratch
-// directory; returns the names of the files written.
-std::set<std::string> populate(const std::vector<std::string_view>& parts, uint8_t flags) {
-  const fs::path& directory = mdr::fuzz::scratch().path();
-  mdr::fuzz::scratch().clear();
-  const size_t logCount = parts.size() - 1;
-  std::set<std::string> inputs = {"fuzz.cnf"};
-  // The logs after the first are listed ahead of the input's own lines.
-  std::string prefix;
-  if (logCount > 1) prefix = "MULTINODE = YES\r\n";
-  for (size_t node = 2; node <= logCount; ++node) prefix += "LOGNAME = " + logName(node) + "\r\n";
-  test_support::writeFile(directory / "fuzz.cnf", prefix + std::string(parts[0]));
-  for (size_t node = 1; node <= logCount; ++node) {
-    if (parts[node].empty() && !(flags & kEmptyLogIsFile)) continue;
-    test_support::writeFile(directory / logName(node), parts[node]);
-    inputs.insert(logName(node));
-  }
-  return inputs;
+// Whether a run with these settings opens one of its logs.
+bool readsALog(const Expected& expected) {
+  if (expected.configError) return false;
+  for (const std::string& path : expected.settings.logPaths)
+    if (expected.inputs.count(path)) return true;
+  return false;
 }
 
-// Every file of the scratch directory with its bytes.
-std::map<std::string, std::string> scratchFiles() {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(mdr::fuzz::scratch().path()))
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? test_support::readFile(entry.path()) : std::string();
-  return files;
-}
-
-struct Outcome {
-  int status = 0;
-  std::string output;
-  std::map<std::string, std::string> files;  // every file in the directory after the run
-};
-
-Outcome runOnce(const std::vector<std::string>& parameters, bool outputPassFromTheTop) {
-  Outcome outcome;
-  mdr::CapturedOutput console;
-  mdr::NativeFileSystem files;
-  mdr::RunEnvironment environment{console, files, kToday, "", {kConcurrency, outputPassFromTheTop}};
-  {
-    // The run sees only the scratch directory; libFuzzer's own files are
-    // written from the directory it was started in.
-    test_support::InDirectory inside(mdr::fuzz::scratch().path());
-    outcome.status = mdr::runMdr(parameters, environment);
-  }
-  outcome.output = console.text();
-  outcome.files = scratchFiles();
-  return outcome;
-}
-
-std::optional<std::string> fileOf(const Outcome& outcome, const std::string& name) {
-  auto found = outcome.files.find(name);
-  if (found == outcome.files.end()) return std::nullopt;
-  return found->second;
-}
-
-void checkOutcome(const Outcome& outcome, const Expected& expected,
-                  const std::set<std::string>& inputs, std::string_view config) {
+void checkOutcome(const Outcome& outcome, const Expected& expected, std::string_view config) {
+  const std::set<std::string>& inputs = expected.inputs;
   const int status = outcome.status;
   const std::string& output = outcome.output;
   std::set<std::string> left;
@@ -299,98 +212,25 @@ void checkOutcome(const Outcome& outcome, const Expected& expected,
   // When both name one file, the ASCII bulletin is the one that stays.
   std::optional<std::string> ansi;
   if (settings.ansiEnabled && !(settings.asciiEnabled && settings.asciiPath == settings.ansiPath))
-    ansi = fileOf(outcome, settings.ansiPath);
+    ansi = mdr::fuzz::fileOf(outcome, settings.ansiPath);
   std::optional<std::string> ascii;
-  if (settings.asciiEnabled) ascii = fileOf(outcome, settings.asciiPath);
+  if (settings.asciiEnabled) ascii = mdr::fuzz::fileOf(outcome, settings.asciiPath);
   checkBulletins(expected, config, ansi, ascii);
-}
-
-mdr::CheckReport checkBoard(const std::vector<std::string>& parameters) {
-  const std::map<std::string, std::string> before = scratchFiles();
-  mdr::NativeFileSystem files;
-  mdr::CheckReport report;
-  {
-    test_support::InDirectory inside(mdr::fuzz::scratch().path());
-    report = mdr::checkBoard({parameters, "", kToday, true, {}}, files);
-  }
-  if (scratchFiles() != before) fail("mdrcheck changed a file");
-  if (!mdr::isUtf8(mdr::jsonReport(report))) fail("mdrcheck's JSON is not UTF-8");
-  return report;
-}
-
-// What mdrcheck said of a board against what mdr then did with it.
-void checkAgreement(const mdr::CheckReport& report, const Outcome& outcome,
-                    const Expected& expected, std::string_view config) {
-  if ((report.errors > 0) != (outcome.status != 0))
-    fail(outcome.status != 0 ? "mdr stopped where mdrcheck found no error"
-                             : "mdrcheck found an error where mdr succeeded");
-  // A 0x01 in the SysOp's own texts ends no page.
-  if (outcome.status != 0 || !expected.settings.asciiEnabled ||
-      config.find('\x01') != std::string_view::npos)
-    return;
-  std::optional<std::string> ascii = fileOf(outcome, expected.settings.asciiPath);
-  if (!ascii) return;
-  const size_t pages = static_cast<size_t>(std::count(ascii->begin(), ascii->end(), '\x01'));
-  if (report.pages.value_or(0) != pages)
-    fail("mdrcheck counts " + std::to_string(report.pages.value_or(0)) + " pages, mdr drew " +
-         std::to_string(pages));
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // Runs change into the scratch directory, so libFuzzer's artifacts must be
-  // named from where it was started, or they would land there and be lost.
-  static std::vector<std::string> arguments;
-  static std::vector<char*> pointers;
-  const std::string start = startDirectory().string() + "/";
-  bool hasPrefix = false;
-  for (int i = 0; i < *argc; ++i) {
-    std::string argument = (*argv)[i];
-    for (std::string_view flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
-      if (argument.rfind(flag, 0) != 0) continue;
-      if (flag == "-artifact_prefix=") hasPrefix = true;
-      if (argument.size() > flag.size() && argument[flag.size()] != '/')
-        argument = std::string(flag) + start + argument.substr(flag.size());
-    }
-    arguments.push_back(argument);
-  }
-  if (!hasPrefix) arguments.push_back("-artifact_prefix=" + start);
-  for (std::string& argument : arguments) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  *argc = static_cast<int>(arguments.size());
-  *argv = pointers.data();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const uint8_t flags = data[0];
-  std::vector<std::string_view> parts =
-      mdr::fuzz::splitAt(mdr::fuzz::asText(data + 1, size - 1), kMarker, kMaxLogs + 1);
-  const std::string_view config = parts[0];
-  // Nothing the configuration names may lie outside the scratch directory.
-  if (config.find('/') != std::string_view::npos || config.find("..") != std::string_view::npos)
-    return 0;
-  const std::set<std::string> inputs = populate(parts, flags);
-  std::vector<std::string> parameters = {"/CNF=fuzz.cnf", "/LOG=" + logName(1)};
-  if (flags & kOutputsOnCommandLine) {
-    parameters.push_back("/ANS=out.ans");
-    parameters.push_back("/ASC=out.asc");
-  }
-
-  Expected expected;
-  {
-    test_support::InDirectory inside(mdr::fuzz::scratch().path());
-    expected = readExpected(parameters);
-  }
-  const mdr::CheckReport report = checkBoard(parameters);
-  const Outcome outcome = runOnce(parameters, false);
-  checkOutcome(outcome, expected, inputs, config);
-  checkAgreement(report, outcome, expected, config);
-  // Reading the logs from the top in the output pass gives the same run.
-  populate(parts, flags);
-  const Outcome fromTheTop = runOnce(parameters, true);
+  const std::optional<mdr::fuzz::RunInput> input = mdr::fuzz::readRunInput(data, size);
+  if (!input) return 0;
+  const Expected expected = mdr::fuzz::readExpected(*input);
+  const Outcome outcome = mdr::fuzz::runOnce(*input, {kOneThread, false});
+  checkOutcome(outcome, expected, input->config);
+  // Reading the logs from the top in the output pass gives the same run. A
+  // run that stops at its configuration, or finds none of its logs, never
+  // reaches the logs, and the second would only repeat it.
+  if (!(input->flags & kAgainFromTheTop) || !readsALog(expected)) return 0;
+  const Outcome fromTheTop = mdr::fuzz::runOnce(*input, {kOneThread, true});
   if (fromTheTop.status != outcome.status) fail("from the top the run ends otherwise");
   if (fromTheTop.output != outcome.output) fail("from the top the run prints otherwise");
   if (fromTheTop.files != outcome.files) fail("from the top the run leaves other files");

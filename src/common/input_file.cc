@@ -10,6 +10,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     files_ = other.files_;
     handle_ = other.handle_;
     failed_ = other.failed_;
+    lengthAtOpen_ = other.lengthAtOpen_;
     other.handle_ = FileSystem::kNoHandle;
   }
   return *this;
@@ -32,6 +33,7 @@ bool InputFile::open(FileSystem& files, const std::string& path) {
   files_ = &files;
   handle_ = handle;
   failed_ = false;
+  lengthAtOpen_ = status.size;
   return true;
 }
 

@@ -36,12 +36,15 @@ class InputFile {
   bool seek(uint64_t offset);
   // The file's length now; 0 when it cannot be told.
   uint64_t length() const;
+  // Its length when it was opened.
+  uint64_t lengthAtOpen() const { return lengthAtOpen_; }
 
  private:
   FileSystem* files_ = nullptr;
   FileSystem::Handle handle_ = FileSystem::kNoHandle;
   bool failed_ = false;
   int openError_ = 0;
+  uint64_t lengthAtOpen_ = 0;
 };
 
 }  // namespace mdr

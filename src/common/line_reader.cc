@@ -11,7 +11,10 @@ bool LineReader::open(FileSystem& files, const std::string& path) {
   bufferOffset_ = 0;
   atEnd_ = false;
   if (!file_.open(files, path)) return false;
-  const size_t capacity = std::max(blockSize_, 2 * kMaxLine);
+  // A file smaller than a block gets a buffer of its own size and some room to
+  // grow: the bytes come out the same, and many small files open fast.
+  const uint64_t wanted = std::min<uint64_t>(blockSize_, file_.lengthAtOpen() + kGrowthRoom);
+  const size_t capacity = std::max<size_t>(static_cast<size_t>(wanted), 2 * kMaxLine);
   if (capacity_ != capacity) {
     buffer_.reset(new char[capacity]);
     capacity_ = capacity;

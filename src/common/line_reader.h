@@ -19,6 +19,9 @@ class LineReader {
  public:
   static constexpr size_t kMaxLine = 254;
   static constexpr size_t kDefaultBlock = 128 * 1024;
+  // What a buffer holds beyond a small file's length when it opens, for the
+  // lines the board adds while the file is read.
+  static constexpr size_t kGrowthRoom = 4096;
 
   explicit LineReader(size_t blockSize = kDefaultBlock) : blockSize_(blockSize) {}
 

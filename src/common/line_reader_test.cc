@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/memory_file_system.h"
 #include "unit_support.h"
 
 namespace mdr {
@@ -69,6 +70,26 @@ TEST(LineReader, RewindAndLimitRepeatTheSameLines) {
   std::vector<std::string> again;
   while (reader.next(line)) again.emplace_back(line);
   EXPECT_EQ(again, (std::vector<std::string>{"a\n", "b\n", "c\n"}));
+}
+
+TEST(LineReader, ReadsAFileThatGrowsFarPastWhatItHeldWhenOpened) {
+  // A small file gets a small buffer; lines the board adds meanwhile, many
+  // times more than it held, still come out whole.
+  MemoryFileSystem files;
+  ASSERT_EQ(files.put("node1.log", "first\r\n"), 0);
+  LineReader reader;
+  ASSERT_TRUE(reader.open(files, "node1.log"));
+  std::string added;
+  std::vector<std::string> expected = {"first\r\n"};
+  for (int i = 0; i < 3000; ++i) {
+    expected.push_back("line " + std::to_string(i) + "\r\n");
+    added += expected.back();
+  }
+  ASSERT_EQ(files.append("node1.log", added), 0);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(LineReader, APieceTakenBackComesAgainFromItsStart) {

@@ -45,6 +45,11 @@ std::vector<std::string> textsOf(const Row (&rows)[N]) {
 LineClassifier::LineClassifier()
     : bodyTexts_(textsOf(kBodyTexts)), headerTexts_(textsOf(kHeaderTexts)) {}
 
+const LineClassifier& LineClassifier::shared() {
+  static const LineClassifier classifier;
+  return classifier;
+}
+
 Classified LineClassifier::classifyBodyLine(std::string_view line) const {
   PatternSet::Matches matches;
   bodyTexts_.scan(line, matches);

@@ -102,6 +102,10 @@ class LineClassifier {
  public:
   LineClassifier();
 
+  // One classifier for the whole process: its tables depend on nothing but
+  // the texts above, and every reader of every run can share them.
+  static const LineClassifier& shared();
+
   // The first body test that `line` passes.
   Classified classifyBodyLine(std::string_view line) const;
 

@@ -55,7 +55,7 @@ class LogParser : public CallReader {
 
   bool ignoreQwk_;
   OutcomeRating rating_;
-  LineClassifier classifier_;
+  const LineClassifier& classifier_ = LineClassifier::shared();
   // The letters with a search text, in letter order, and their texts.
   std::vector<uint8_t> customLetters_;
   std::optional<PatternSet> customTexts_;

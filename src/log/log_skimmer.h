@@ -41,7 +41,7 @@ class LogSkimmer : public CallReader {
   bool nextCandidate(LineReader& log, const AnchorSearch& anchors, std::string_view& line) const;
 
   bool readLevels_;
-  LineClassifier classifier_;
+  const LineClassifier& classifier_ = LineClassifier::shared();
   AnchorSearch headerAnchors_;
   AnchorSearch bodyAnchors_;
 };

@@ -2,6 +2,7 @@
 // a cell costs a few stores rather than a call per byte.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -50,7 +51,9 @@ class ByteBuffer {
 
  private:
   void grow(size_t count) {
-    size_t capacity = capacity_ == 0 ? 4096 : capacity_;
+    // The first block is as large as asked: a caller that reserves what it
+    // will hold gets just that, rather than twice as much.
+    size_t capacity = capacity_ == 0 ? std::max<size_t>(4096, count) : capacity_;
     while (capacity - size_ < count) capacity *= 2;
     std::unique_ptr<char[]> data(new char[capacity]);
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);

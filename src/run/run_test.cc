@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "common/memory_file_system.h"
 #include "unit_support.h"
 
 namespace mdr {
@@ -66,10 +67,24 @@ std::string bulletinsOf(const RunMethod& method) {
   return testing::readFile("mdr.ans") + testing::readFile("mdr.asc");
 }
 
+// The same run on a copy of the folder's files held in memory: the same
+// bulletins, and every file the run opened closed again.
+std::string bulletinsInMemory(const testing::TempDir& folder, const RunMethod& method) {
+  MemoryFileSystem files;
+  for (const std::string& name : folder.list()) EXPECT_EQ(files.put(name, folder.read(name)), 0);
+  CapturedOutput console;
+  RunEnvironment environment{console, files, Date{21, 12, 2026}, "", method};
+  EXPECT_EQ(runMdr({"/CNF=mdr-201.cnf"}, environment), 0) << console.text();
+  EXPECT_EQ(files.openHandles(), 0u);
+  return files.contents("mdr.ans").value_or("(none)") +
+         files.contents("mdr.asc").value_or("(none)");
+}
+
 class RunIn : public ::testing::TestWithParam<Concurrency> {};
 
-// Whichever way the output pass starts, in threads or in one, a run leaves
-// the bulletins of the threaded run that starts it late, as the program does.
+// Whichever way the output pass starts, in threads or in one, on files on the
+// disk or in memory, a run leaves the bulletins of the threaded run that
+// starts it late, as the program does.
 TEST_P(RunIn, StartingTheOutputPassLateGivesTheSameBulletins) {
   std::mt19937 random(42);
   const char* const kFilters[] = {
@@ -103,6 +118,7 @@ TEST_P(RunIn, StartingTheOutputPassLateGivesTheSameBulletins) {
     scratch.write("mdr-201.cnf", config);
     const std::string late = bulletinsOf({GetParam(), false});
     ASSERT_EQ(bulletinsOf({GetParam(), true}), late) << "round " << round << "\n" << config;
+    ASSERT_EQ(bulletinsInMemory(scratch, {GetParam(), false}), late) << "round " << round;
     if (GetParam().threaded()) continue;
     ASSERT_EQ(bulletinsOf({kThreads, false}), late) << "round " << round << "\n" << config;
   }

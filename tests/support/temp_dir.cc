@@ -54,11 +54,6 @@ std::vector<std::string> TempDir::list(const std::string& folder) const {
   return names;
 }
 
-void TempDir::clear() const {
-  for (const auto& entry : std::filesystem::directory_iterator(path_))
-    std::filesystem::remove_all(entry.path());
-}
-
 TempFile::TempFile(std::string_view content) : path_(directory_.file("file").string()) {
   writeFile(path_, content);
 }

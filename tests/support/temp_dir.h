@@ -28,8 +28,6 @@ class TempDir {
   // The names of the entries directly inside `folder` (the folder itself by
   // default), sorted.
   std::vector<std::string> list(const std::string& folder = "") const;
-  // Removes every entry, so that nothing of an earlier use is seen.
-  void clear() const;
 
  private:
   std::filesystem::path path_;
