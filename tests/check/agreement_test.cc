@@ -124,8 +124,10 @@ TEST(Agreement, TheCallsMarkedShownAreTheCallsMdrDraws) {
     dir.write("mdr-201.cnf", board.config);
     for (const auto& [path, log] : board.logs) dir.write(path, log);
 
-    // Every other board is read in threads, by both.
-    const Concurrency concurrency{round % 2 == 0 ? 1u : 4u};
+    // Every other board is read in threads, by both: every log earns them
+    // and is read in chunks of a few lines.
+    const Concurrency threads{.threads = 4, .bytesPerThread = 1, .chunkBytes = 150};
+    const Concurrency concurrency = round % 2 == 0 ? Concurrency{1} : threads;
     NativeFileSystem files;
     CapturedOutput console;
     RunEnvironment environment{console, files, kToday, "", {concurrency}};
@@ -141,7 +143,7 @@ TEST(Agreement, TheCallsMarkedShownAreTheCallsMdrDraws) {
     const CheckReport report =
         checkBoard({{"/CNF=mdr-201.cnf"}, "", kToday, true, concurrency}, files);
     // Read in threads or in one, the check says the same, line for line.
-    const Concurrency other{concurrency.threaded() ? 1u : 4u};
+    const Concurrency other = concurrency.threaded() ? Concurrency{1} : threads;
     ASSERT_EQ(jsonReport(checkBoard({{"/CNF=mdr-201.cnf"}, "", kToday, true, other}, files)),
               jsonReport(report))
         << "round " << round << "\n"
