@@ -68,6 +68,15 @@ void Findings::add(Finding finding) {
   listed_.push_back(std::move(finding));
 }
 
+void Findings::addUnlisted(const std::string& path, FindingCode code, Severity severity,
+                           size_t count) {
+  if (count == 0) return;
+  severities_[static_cast<size_t>(severity)] = true;
+  auto key = std::make_pair(path, code);
+  counts_[key] += count;
+  unlisted(key, severity);
+}
+
 void Findings::unlisted(const std::pair<std::string, FindingCode>& key, Severity severity) {
   // The note of the unlisted ones takes the gravest of them.
   auto [at, added] = severityOfUnlisted_.emplace(key, severity);

@@ -60,6 +60,10 @@ class Findings {
   static constexpr size_t kListedPerFileAndCode = 50;
 
   void add(Finding finding);
+  // Counts `count` findings of `code` in `path`, the gravest of them
+  // `severity`, that come after the listed ones: for whoever knows that
+  // already as many of that file and code came before them as are listed.
+  void addUnlisted(const std::string& path, FindingCode code, Severity severity, size_t count);
   // Takes in every finding of `other`, listed or counted.
   void absorb(const Findings& other);
   bool has(Severity severity) const;

@@ -17,6 +17,9 @@ class LineCounter {
     bool continues = false;  // not the first piece of its line: a long line goes on
   };
 
+  // Counts from `from` on, its line as line 1, as if a line began there.
+  explicit LineCounter(uint64_t from = 0) : readTo_(from) {}
+
   // The piece `reader` handed out last.
   Piece count(const LineReader& reader) {
     const std::string_view piece = reader.lastPiece();
@@ -39,6 +42,12 @@ class LineCounter {
 
   // The line of the last piece counted; 0 before the first.
   uint64_t line() const { return line_; }
+  // Where the furthest piece counted ends.
+  uint64_t readTo() const { return readTo_; }
+  // Whether the last piece counted did not end its line, and whether it went
+  // on a line that an earlier piece began.
+  bool lineOpen() const { return lineOpen_; }
+  bool continues() const { return continues_; }
 
  private:
   uint64_t line_ = 0;

@@ -1,5 +1,7 @@
 #include "check/log_check.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +17,11 @@
 namespace mdr {
 
 namespace {
+
+// A chunk of a log read in chunks at once holds a bounded number of calls,
+// and the taker reads the rest of a chunk of more itself: small chunks, so
+// that hardly any holds more.
+constexpr uint64_t kCheckChunkBytes = 64 * 1024;
 
 // Small blocks for reading a few calls again.
 constexpr size_t kAgainBlock = 16 * 1024;
@@ -57,32 +64,93 @@ bool hasControlBytes(std::string_view text) {
   return false;
 }
 
+constexpr const char* kLongLineNote =
+    "the line is longer than 254 bytes: mdr reads it in pieces of 254 bytes and tests each piece "
+    "as a line of its own";
+
 bool loggedOff(BodyLine kind) {
   return kind == BodyLine::kOffline || kind == BodyLine::kDenied || kind == BodyLine::kHungUp;
 }
 
 }  // namespace
 
-// One node's log, read with mdr's parser, which tells it every line.
-class LogCheck::NodeWatch : public LogObserver {
- public:
-  NodeWatch(std::string path, const Settings& settings, const ParserOptions& options, Date day)
-      : path_(std::move(path)), ignoreQwk_(settings.ignoreQwk), day_(day), parser_(options, this) {}
+// What reading one call found, whatever came before it in its log: its
+// lines count from the line it begins on, as line 1. What depends on the
+// lines and calls before it (the lines' numbers, a long line begun before
+// it, the order of the calls) is worked out by the node's watch as the call
+// is taken (NodeWatch::take). So the lines are watched in the threads that
+// read a large log in chunks at once, and the calls a chunk reads before it
+// meets the log's own reading are simply dropped. What must stay equal to
+// watching the log in order: every finding, its line, and its place among
+// the others (only the first few of a code are listed). The test that
+// compares the two reads logs in chunks of a byte to a whole log.
+struct LogCheck::CallFindings {
+  enum class When : uint8_t {
+    kAlways,
+    // Unless the call's first piece is the header that ended the call before
+    // it, which counted it then.
+    kFirstPieceNew,
+    // A long line's note at the second piece of the call's first line: only
+    // when the call begins at a line start, as the line was noted before otherwise.
+    kFirstLineBegun,
+  };
+  struct Pending {
+    Finding finding;  // without its path, its line counted from the call's
+    When when = When::kAlways;
+    // Where in the message a line number goes, and that line, counted from the call's.
+    size_t numberAt = std::string::npos;
+    uint64_t numbered = 0;
+  };
+  // The findings themselves, which most calls have none of. Of each code
+  // only as many are kept as a file lists, and one more that the taker may
+  // drop: the rest, which no report lists, are only counted, so that a
+  // hostile call read ahead weighs no more than the report.
+  struct List : CallNotes {
+    static constexpr size_t kCodes = static_cast<size_t>(FindingCode::kTitleNotShown) + 1;
+    std::vector<Pending> pending;
+    std::array<size_t, kCodes> kept{};
+    std::array<size_t, kCodes> unlisted{};
+    std::array<Severity, kCodes> gravestUnlisted{};
+  };
 
-  // Reads the next call of `log` into `record`; false when there is none.
-  bool read(LineReader& log, CallerRecord& record, CallPlace& place) {
-    place.start = log.position();
-    place.carried = CarriedFields::of(record);
-    const bool read = parser_.readCall(log, record);
-    callRead(read, record);
-    place.headerLine = firstHeader_;
-    readTo_ = std::max(readTo_, log.position());
-    return read;
+  uint64_t headerLine = 0;  // of its first header; 0 without one
+  uint64_t lastLine = 0;    // of the last piece it read; 0 when it read none
+  uint64_t readTo = 0;      // where the furthest piece it read ends
+  uint64_t position = 0;    // where the log's reader stood after it
+  bool lineOpen = false;    // its last piece did not end its line
+  // After a piece beyond its first was read (`laterPieces`): whether the
+  // last went on a line an earlier piece began.
+  bool continues = false;
+  bool laterPieces = false;
+
+  // Kept in the call's marks.
+  void markOn(LoggedCall& call) const {
+    call.marks = {headerLine, lastLine, readTo, position,
+                  uint64_t{lineOpen} | uint64_t{continues} << 1 | uint64_t{laterPieces} << 2};
   }
+  static CallFindings of(const LoggedCall& call) {
+    CallFindings found;
+    found.headerLine = call.marks[0];
+    found.lastLine = call.marks[1];
+    found.readTo = call.marks[2];
+    found.position = call.marks[3];
+    found.lineOpen = (call.marks[4] & 1) != 0;
+    found.continues = (call.marks[4] & 2) != 0;
+    found.laterPieces = (call.marks[4] & 4) != 0;
+    return found;
+  }
+};
 
-  const std::string& path() const { return path_; }
-  uint64_t readTo() const { return readTo_; }
-  const Findings& findings() const { return findings_; }
+// Watches the parser read one call (or find none), in the thread that reads
+// it: all that the call alone decides.
+class LogCheck::CallWatch : public LogObserver {
+ public:
+  CallWatch(bool ignoreQwk, Date day, uint64_t start)
+      : ignoreQwk_(ignoreQwk),
+        day_(day),
+        lines_(start),
+        // The first call of a log begins at its first byte.
+        headerBefore_(start != 0) {}
 
   void pieceRead(const LineReader& log, std::string_view line) override { counted(log, line); }
   void headerTaken(std::string_view line, const HeaderMark& mark,
@@ -90,61 +158,80 @@ class LogCheck::NodeWatch : public LogObserver {
   void bodyPieceRead(const LineReader& log, std::string_view line,
                      const Classified& found) override;
 
+  // Once the parser has read the call (`delivered`) or found none: notes
+  // what it found on `call`.
+  void finish(bool delivered, LoggedCall& call, uint64_t position);
+
  private:
   LineCounter::Piece counted(const LineReader& log, std::string_view line);
-  void callRead(bool delivered, const CallerRecord& record);
   void callNotShown();
   void controlBytes(uint64_t line, const std::string& what, std::string_view written,
                     std::string_view shown);
-  void add(Severity severity, FindingCode code, uint64_t line, std::string message) {
-    findings_.add({severity, code, path_, line, std::move(message)});
+  // False when it is only counted.
+  bool add(Severity severity, FindingCode code, uint64_t line, std::string message,
+           CallFindings::When when = CallFindings::When::kAlways) {
+    if (pending_ == nullptr) pending_ = std::make_shared<CallFindings::List>();
+    const auto index = static_cast<size_t>(code);
+    if (pending_->kept[index] > Findings::kListedPerFileAndCode) {
+      Severity& gravest = pending_->gravestUnlisted[index];
+      gravest = pending_->unlisted[index]++ == 0 ? severity : std::min(gravest, severity);
+      return false;
+    }
+    ++pending_->kept[index];
+    pending_->pending.push_back({{severity, code, std::nullopt, line, std::move(message)}, when});
+    return true;
+  }
+  // The same, with the line `numbered` put into the message at `numberAt`.
+  void addNumbered(Severity severity, FindingCode code, uint64_t line, std::string message,
+                   size_t numberAt, uint64_t numbered) {
+    if (!add(severity, code, line, std::move(message))) return;
+    pending_->pending.back().numberAt = numberAt;
+    pending_->pending.back().numbered = numbered;
   }
 
-  const std::string path_;
   const bool ignoreQwk_;
   const Date day_;
-  LogParser parser_;
-  Findings findings_;
   LineCounter lines_;
-  uint64_t readTo_ = 0;
+  uint64_t pieces_ = 0;
   uint64_t longLineTold_ = 0;
-  bool headerBefore_ = false;  // what a part of a header not read keeps came from a call
-  // The call being read.
+  bool headerBefore_;  // what a part of a header not read keeps came from a call
   bool inCall_ = false;
   uint64_t firstHeader_ = 0;
   BodyLine lastKind_ = BodyLine::kNone;  // the last body line that passed a test
   uint64_t lastKindLine_ = 0;
   std::vector<std::pair<uint64_t, uint64_t>> reEntries_;  // "Re-Entering", next header
-  // The call read before it, for the order of the log.
-  bool readBefore_ = false;
-  uint64_t previousKey_ = 0;
-  uint64_t previousLine_ = 0;
+  bool laterPieces_ = false;
+  std::shared_ptr<CallFindings::List> pending_;
 };
 
-LineCounter::Piece LogCheck::NodeWatch::counted(const LineReader& log, std::string_view line) {
+LineCounter::Piece LogCheck::CallWatch::counted(const LineReader& log, std::string_view line) {
   const LineCounter::Piece piece = lines_.count(log);
   if (piece.again) return piece;
+  const bool first = pieces_++ == 0;
+  if (!first) laterPieces_ = true;
+  // (Counted from here, the first piece begins a line; whether it goes on one
+  // begun before is the taker's to say.)
   if (piece.continues && longLineTold_ != piece.line) {
     longLineTold_ = piece.line;
-    add(Severity::kNote, FindingCode::kLongLine, piece.line,
-        "the line is longer than 254 bytes: mdr reads it in pieces of 254 bytes and tests each "
-        "piece as a line of its own");
+    add(Severity::kNote, FindingCode::kLongLine, piece.line, kLongLineNote,
+        piece.line == 1 ? CallFindings::When::kFirstLineBegun : CallFindings::When::kAlways);
   }
   if (line.size() < log.lastPiece().size())
     add(Severity::kNote, FindingCode::kControlBytes, piece.line,
         "the line holds a NUL byte, where mdr's reading of the line ends: it reads only " +
-            quoted(line.substr(0, 60)) + (line.size() > 60 ? "..." : ""));
+            quoted(line.substr(0, 60)) + (line.size() > 60 ? "..." : ""),
+        first ? CallFindings::When::kFirstPieceNew : CallFindings::When::kAlways);
   return piece;
 }
 
-void LogCheck::NodeWatch::controlBytes(uint64_t line, const std::string& what,
+void LogCheck::CallWatch::controlBytes(uint64_t line, const std::string& what,
                                        std::string_view written, std::string_view shown) {
   add(Severity::kNote, FindingCode::kControlBytes, line,
       what + " " + quoted(written) +
           " holds control bytes, which the bulletin shows as \"?\": " + quoted(shown));
 }
 
-void LogCheck::NodeWatch::headerTaken(std::string_view line, const HeaderMark& mark,
+void LogCheck::CallWatch::headerTaken(std::string_view line, const HeaderMark& mark,
                                       const CallerRecord& record) {
   const uint64_t at = lines_.line();
   if (inCall_ && lastKind_ == BodyLine::kReEntering) {
@@ -168,7 +255,7 @@ void LogCheck::NodeWatch::headerTaken(std::string_view line, const HeaderMark& m
   headerBefore_ = true;
 }
 
-void LogCheck::NodeWatch::bodyPieceRead(const LineReader& log, std::string_view line,
+void LogCheck::CallWatch::bodyPieceRead(const LineReader& log, std::string_view line,
                                         const Classified& found) {
   const LineCounter::Piece piece = counted(log, line);
   if (found.kind == BodyLine::kNone) return;
@@ -192,7 +279,7 @@ void LogCheck::NodeWatch::bodyPieceRead(const LineReader& log, std::string_view 
   }
 }
 
-void LogCheck::NodeWatch::callNotShown() {
+void LogCheck::CallWatch::callNotShown() {
   if (lastKind_ == BodyLine::kReEntering) {
     add(Severity::kNote, FindingCode::kReEntered, lastKindLine_,
         "the caller re-enters the board here, and the log ends before the next header: mdr shows "
@@ -203,100 +290,207 @@ void LogCheck::NodeWatch::callNotShown() {
   }
 }
 
-void LogCheck::NodeWatch::callRead(bool delivered, const CallerRecord& record) {
+void LogCheck::CallWatch::finish(bool delivered, LoggedCall& call, uint64_t position) {
   if (!delivered) {
     if (inCall_) callNotShown();
-    inCall_ = false;
-    return;
+  } else {
+    const CallerRecord& record = call.record;
+    auto name = [&] { return quoted(record.name.view()); };
+    if (lastKind_ == BodyLine::kHeader) {
+      const std::string before = "the call of " + name() + " has no logoff line: line ";
+      addNumbered(Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
+                  before +
+                      ", which holds \"online at\" or \"online from\", ends it as the next call's "
+                      "header, as a node that went down in mid-call leaves its log; mdr shows "
+                      "the call without a logoff time and with 0:00 online",
+                  before.size(), lastKindLine_);
+    } else if (!loggedOff(lastKind_)) {
+      const bool today =
+          record.day == day_.day && record.month == day_.month && record.year == day_.year;
+      add(today ? Severity::kNote : Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
+          "the log ends inside the call of " + name() +
+              ", which has no logoff line: mdr shows it without a logoff time and with 0:00 "
+              "online" +
+              (today ? "; if the caller is still online, the next run shows the call whole" : ""));
+    }
+    for (const auto& [reEntering, header] : reEntries_) {
+      const std::string before =
+          "the caller re-enters the board here, and the call goes on at the header on line ";
+      addNumbered(Severity::kNote, FindingCode::kReEntered, reEntering,
+                  before + ": mdr shows one call, with the name and time of its last header (" +
+                      name() + ") and what every part of it logged",
+                  before.size(), header);
+    }
   }
-  inCall_ = false;
-  auto name = [&] { return quoted(record.name.view()); };
-  if (lastKind_ == BodyLine::kHeader) {
-    add(Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
-        "the call of " + name() + " has no logoff line: line " + std::to_string(lastKindLine_) +
-            ", which holds \"online at\" or \"online from\", ends it as the next call's header, "
-            "as a node that went down in mid-call leaves its log; mdr shows the call without a "
-            "logoff time and with 0:00 online");
-  } else if (!loggedOff(lastKind_)) {
-    const bool today =
-        record.day == day_.day && record.month == day_.month && record.year == day_.year;
-    add(today ? Severity::kNote : Severity::kWarning, FindingCode::kNoLogoff, firstHeader_,
-        "the log ends inside the call of " + name() +
-            ", which has no logoff line: mdr shows it without a logoff time and with 0:00 online" +
-            (today ? "; if the caller is still online, the next run shows the call whole" : ""));
-  }
-  for (const auto& [reEntering, header] : reEntries_)
-    add(Severity::kNote, FindingCode::kReEntered, reEntering,
-        "the caller re-enters the board here, and the call goes on at the header on line " +
-            std::to_string(header) +
-            ": mdr shows one call, with the name and time of its last header (" + name() +
-            ") and what every part of it logged");
-  const uint64_t key = timeKey(record);
-  if (readBefore_ && key < previousKey_)
-    add(Severity::kWarning, FindingCode::kOutOfOrder, firstHeader_,
-        "this call (" + when(key) + ") is earlier than the call before it in this log (" +
-            when(previousKey_) + ", line " + std::to_string(previousLine_) +
-            "): mdr keeps each log's own order, so it comes after that call in the bulletin");
-  readBefore_ = true;
-  previousKey_ = key;
-  previousLine_ = firstHeader_;
+  CallFindings found;
+  found.headerLine = delivered ? firstHeader_ : 0;
+  found.lastLine = lines_.line();
+  found.readTo = lines_.readTo();
+  found.position = position;
+  found.lineOpen = lines_.lineOpen();
+  found.continues = lines_.continues();
+  found.laterPieces = laterPieces_;
+  found.markOn(call);
+  call.notes = std::move(pending_);
 }
 
-// What the merge reads each node's calls with: the node's own watch, which
-// notes the line of each call's header. A node's log is read in one thread
-// at a time, the merge's or a thread reading it ahead, so its watch needs no lock.
+// One node's log as its calls are taken, in order: numbers the lines of what
+// each call found and keeps what only the calls before can tell. Only the
+// taker's thread calls it.
+class LogCheck::NodeWatch {
+ public:
+  explicit NodeWatch(std::string path) : path_(std::move(path)) {}
+
+  // Takes in what reading `call` found (`delivered`), or what the read that
+  // found no further call did; returns the line of the call's first header.
+  uint64_t take(const LoggedCall& call, bool delivered);
+
+  const std::string& path() const { return path_; }
+  uint64_t readTo() const { return readTo_; }
+  const Findings& findings() const { return findings_; }
+
+ private:
+  const std::string path_;
+  Findings findings_;
+  uint64_t readTo_ = 0;
+  // Where the lines counted so far stand, as LineCounter keeps it.
+  uint64_t line_ = 0;
+  uint64_t piecesTo_ = 0;
+  bool lineOpen_ = false;
+  bool continues_ = false;
+  // The call taken before, for the order of the log.
+  bool takenBefore_ = false;
+  uint64_t previousKey_ = 0;
+  uint64_t previousLine_ = 0;
+};
+
+uint64_t LogCheck::NodeWatch::take(const LoggedCall& call, bool delivered) {
+  const CallFindings found = CallFindings::of(call);
+  // A call cut short by the next one's header leaves it to be read again:
+  // the next call's first piece was counted then.
+  const bool again = call.start < piecesTo_;
+  const bool begunBefore = again ? continues_ : lineOpen_;
+  const uint64_t first = again || lineOpen_ ? line_ : line_ + 1;
+  auto lineOf = [&](uint64_t line) { return first + line - 1; };
+  if (found.lastLine > 0 && !again && lineOpen_ && !continues_)
+    findings_.add({Severity::kNote, FindingCode::kLongLine, path_, first, kLongLineNote});
+  const auto* list = static_cast<const CallFindings::List*>(call.notes.get());
+  for (size_t i = 0; list != nullptr && i < list->pending.size(); ++i) {
+    const CallFindings::Pending& pending = list->pending[i];
+    if ((pending.when == CallFindings::When::kFirstPieceNew && again) ||
+        (pending.when == CallFindings::When::kFirstLineBegun && begunBefore))
+      continue;
+    Finding finding = pending.finding;
+    finding.path = path_;
+    finding.line = lineOf(*finding.line);
+    if (pending.numberAt != std::string::npos)
+      finding.message.insert(pending.numberAt, std::to_string(lineOf(pending.numbered)));
+    findings_.add(std::move(finding));
+  }
+  for (size_t code = 0; list != nullptr && code < CallFindings::List::kCodes; ++code)
+    findings_.addUnlisted(path_, static_cast<FindingCode>(code), list->gravestUnlisted[code],
+                          list->unlisted[code]);
+  if (found.lastLine > 0) {
+    continues_ = found.laterPieces ? found.continues : begunBefore;
+    lineOpen_ = found.lineOpen;
+    line_ = lineOf(found.lastLine);
+    piecesTo_ = found.readTo;
+  }
+  readTo_ = std::max(readTo_, found.position);
+  if (!delivered) return 0;
+  const uint64_t header = lineOf(found.headerLine);
+  const uint64_t key = timeKey(call.record);
+  if (takenBefore_ && key < previousKey_)
+    findings_.add({Severity::kWarning, FindingCode::kOutOfOrder, path_, header,
+                   "this call (" + when(key) +
+                       ") is earlier than the call before it in this log (" + when(previousKey_) +
+                       ", line " + std::to_string(previousLine_) +
+                       "): mdr keeps each log's own order, so it comes after that call in the "
+                       "bulletin"});
+  takenBefore_ = true;
+  previousKey_ = key;
+  previousLine_ = header;
+  return header;
+}
+
+// What the merge reads each node's calls with, in whichever thread reads
+// them: mdr's parser, telling a watch of its own for each call read, whose
+// findings go with the call. It keeps nothing from one call to the next, so
+// that many threads may read with it at once.
 class LogCheck::Reader : public CallReader {
  public:
-  explicit Reader(LogCheck& check) : check_(check) {}
+  Reader(const ParserOptions& options, bool ignoreQwk, Date day)
+      : parser_(options), ignoreQwk_(ignoreQwk), day_(day) {}
+  // Only the merge reads, and always with readLoggedCall.
   bool readCall(LineReader& log, CallerRecord& record) const override {
-    CallPlace place;
-    return check_.nodes_[record.node - 1]->read(log, record, place);
+    return parser_.readCall(log, record);
   }
   bool readLoggedCall(LineReader& log, LoggedCall& call) const override {
-    CallPlace place;
-    const bool read = check_.nodes_[call.record.node - 1]->read(log, call.record, place);
-    call.mark = place.headerLine;
+    CallWatch watch(ignoreQwk_, day_, log.position());
+    const bool read = parser_.readCall(log, call.record, &watch);
+    watch.finish(read, call, log.position());
     return read;
   }
 
  private:
-  LogCheck& check_;
+  const LogParser parser_;
+  const bool ignoreQwk_;
+  const Date day_;
 };
+
+namespace {
+
+ParserOptions optionsFor(const Settings& settings, const TextStores& stores, bool countCustomHits) {
+  ParserOptions options = parserOptionsFor(settings, stores);
+  if (!countCustomHits) options.customSearches.reset();
+  return options;
+}
+
+}  // namespace
 
 LogCheck::LogCheck(const Settings& settings, const TextStores& stores, Date day,
                    bool countCustomHits, Concurrency concurrency)
     : settings_(settings),
       stores_(stores),
       concurrency_(concurrency),
-      reader_(std::make_unique<Reader>(*this)),
+      reader_(std::make_unique<Reader>(optionsFor(settings, stores, countCustomHits),
+                                       settings.ignoreQwk, day)),
       merge_(*reader_) {
-  ParserOptions options = parserOptionsFor(settings, stores);
-  if (!countCustomHits) options.customSearches.reset();
-  for (size_t i = 0; i < settings.logPaths.size(); ++i)
-    nodes_.push_back(std::make_unique<NodeWatch>(settings.logPaths[i], settings, options, day));
+  for (const std::string& path : settings.logPaths)
+    nodes_.push_back(std::make_unique<NodeWatch>(path));
 }
 
 LogCheck::~LogCheck() = default;
 
 size_t LogCheck::open(FileSystem& files) {
-  return merge_.open(files, settings_.logPaths);
+  opened_ = merge_.open(files, settings_.logPaths);
+  return opened_;
 }
 
 const CallerRecord* LogCheck::nextCall(CallPlace& place) {
+  if (ended_) return nullptr;
   if (!reading_) {
     // Every call is read whole, so the more cores read the logs, the sooner
-    // the merge has them; there is no output pass to leave threads for. The
-    // watchers count lines and remember the call before, so each log is read
-    // once, in order, in one thread at a time.
-    merge_.readAhead(concurrency_.threaded() ? concurrency_.threads : 0, concurrency_.chunkBytes,
-                     ChunkOrder::kEachLogInOrder);
+    // the merge has them; there is no output pass to leave threads for. With
+    // a log for every thread, each log read in order keeps them all busy and
+    // reads no call twice; with fewer, the large ones are read in chunks at once.
+    const unsigned threads = concurrency_.threaded() ? concurrency_.threads : 0;
+    if (opened_ >= threads)
+      merge_.readAhead(threads, concurrency_.chunkBytes, ChunkOrder::kEachLogInOrder);
+    else
+      merge_.readAhead(threads, std::min(concurrency_.chunkBytes, kCheckChunkBytes));
     reading_ = true;
   }
   const CallerRecord* call = merge_.nextCall();
-  if (call != nullptr) {
-    const LoggedCall& logged = merge_.delivered();
-    place = {logged.mark, logged.start, logged.carried};
+  if (call == nullptr) {
+    // What each log holds after its last call.
+    for (size_t i = 0; i < nodes_.size(); ++i)
+      if (const LoggedCall* tail = merge_.tail(i)) nodes_[i]->take(*tail, false);
+    ended_ = true;
+    return nullptr;
   }
+  const LoggedCall& logged = merge_.delivered();
+  place = {nodes_[call->node - 1]->take(logged, true), logged.start, logged.carried};
   return call;
 }
 

@@ -1,9 +1,10 @@
 // Reads the board's logs as mdr does, with mdr's parser and merge, and
 // follows each call through its log: the line of its header, how it ended,
 // where it re-entered, and every line that mdr reads otherwise than the
-// SysOp may think. The logs of a board of several nodes are read ahead of the
-// merge in threads, as mdr reads them; each call comes out exactly as it
-// would from reading them one after another.
+// SysOp may think. With threads the logs are read ahead of the merge as mdr
+// reads them, a large one in chunks by several threads at once; each call,
+// and all that is found in it, comes out exactly as it would from reading the
+// logs one after another.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,8 @@ class LogCheck {
  public:
   // `day` is the day taken as today. Without `countCustomHits` the calls are
   // read without the $CUSTOM search texts, which is quicker where their
-  // counts are not shown. With more than one thread, a board of several logs
-  // has them read ahead of the merge.
+  // counts are not shown. With more than one thread, the logs are read ahead
+  // of the merge, each in chunks by several threads at once.
   LogCheck(const Settings& settings, const TextStores& stores, Date day, bool countCustomHits,
            Concurrency concurrency);
   ~LogCheck();
@@ -64,6 +65,8 @@ class LogCheck {
   void countCustomHits(std::vector<ShownCall>& calls, FileSystem& files) const;
 
  private:
+  struct CallFindings;
+  class CallWatch;
   class NodeWatch;
   class Reader;
 
@@ -72,9 +75,11 @@ class LogCheck {
   const Concurrency concurrency_;
   std::vector<std::unique_ptr<NodeWatch>> nodes_;
   std::unique_ptr<Reader> reader_;
-  // Last, so that the threads reading the logs ahead stop before the watches go.
+  // Last, so that the threads reading the logs ahead stop before their reader goes.
   NodeMerge merge_;
   bool reading_ = false;  // the first call was asked for
+  bool ended_ = false;    // the last call was taken
+  size_t opened_ = 0;     // logs that opened
 };
 
 }  // namespace mdr

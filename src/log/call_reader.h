@@ -1,7 +1,9 @@
 // Anything that reads a log call by call into a node's slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "common/caller_record.h"
 #include "common/line_reader.h"
@@ -10,13 +12,22 @@ namespace mdr {
 
 struct LoggedCall;
 
+// What a reader notes of a call beyond a few figures (LoggedCall::marks), for
+// the few calls that need more. Never changed once made, so that copies of a
+// call share it.
+class CallNotes {
+ public:
+  virtual ~CallNotes() = default;
+};
+
 class CallReader {
  public:
   virtual ~CallReader() = default;
   // Reads the next call of `log` into `record`. False when the log has no further call.
   virtual bool readCall(LineReader& log, CallerRecord& record) const = 0;
   // The same into `call.record`, for a reader that also notes something of
-  // its own in `call.mark`.
+  // its own in `call.marks` and `call.notes`; a read that finds no further call may note
+  // something too (what it read on the way to the end).
   virtual bool readLoggedCall(LineReader& log, LoggedCall& call) const;
 };
 
@@ -36,7 +47,12 @@ struct LoggedCall {
   uint64_t start = 0;     // where the call begins in its log
   uint64_t end = 0;       // where the call after it would begin
   CarriedFields carried;  // what the call took over from the one before it
-  uint64_t mark = 0;      // what the reader noted of the call, if anything
+  // What the reader noted of the call, made in whichever thread read it and
+  // used in the one that takes it, its meaning the reader's own: a few
+  // figures in the call itself, so that noting costs no allocation, and
+  // anything more behind `notes`.
+  std::array<uint64_t, 5> marks{};
+  std::shared_ptr<const CallNotes> notes;
 
   LoggedCall() = default;
   // Before a log's next call is read: the record it is read over.
@@ -50,6 +66,8 @@ struct LoggedCall {
   bool readNext(const CallReader& reader, LineReader& log) {
     start = log.position();
     carried = CarriedFields::of(record);
+    marks = {};
+    notes.reset();
     if (!reader.readLoggedCall(log, *this)) return false;
     end = log.position();
     return true;

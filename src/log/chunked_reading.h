@@ -82,6 +82,10 @@ class ChunkedReading {
   // call stays valid until the next take from the same log. Throws what
   // reading the log in order threw.
   const Entry* take(size_t log);
+  // Once take(log) gave nullptr: the entry that the read which found no
+  // further call read into, as far as it got, or nullptr when no such read
+  // was made. Valid as long as the reading.
+  const Entry* tail(size_t log) const { return lanes_[log]->tail; }
 
  private:
   // Small, as every thread has one: a chunk is read in a few blocks.
@@ -96,7 +100,9 @@ class ChunkedReading {
     std::vector<Entry> calls;
     CallBoundary final;     // where the reading stood after the last call
     bool logEnded = false;  // no call follows `final`
-    bool whole = false;     // read without a failure: only then are its calls taken
+    bool hasTail = false;   // `tail` holds the read from `final` that found none
+    Entry tail;
+    bool whole = false;  // read without a failure: only then are its calls taken
   };
   enum class Slot : uint8_t { kFree, kReading, kReady };
   struct Lane {
@@ -117,6 +123,7 @@ class ChunkedReading {
     size_t cursor = 0;
     size_t searched = 0;
     bool ended = false;
+    const Entry* tail = nullptr;  // once ended: what the read that found no call read
     Entry readInOrder;
     // With each log in order, under mutex_: whether a chunk of it is being
     // read, and where the next one starts.
@@ -277,6 +284,7 @@ void ChunkedReading<Entry>::readChunk(size_t index, uint64_t number, LineReader&
     chunk.end = number + 1 < lane.chunks ? chunkStart(lane, number + 1) : kNoEnd;
   chunk.calls.clear();
   chunk.logEnded = false;
+  chunk.hasTail = false;
   chunk.whole = false;
   try {
     if (openPath != lane.log.path) {
@@ -299,8 +307,9 @@ void ChunkedReading<Entry>::readChunk(size_t index, uint64_t number, LineReader&
     for (;;) {
       Entry& entry = chunk.calls.emplace_back();
       if (!read_(index, reader, at, entry)) {
+        chunk.tail = std::move(entry);
         chunk.calls.pop_back();
-        chunk.logEnded = true;
+        chunk.logEnded = chunk.hasTail = true;
         break;
       }
       if (entry.before().position >= chunk.end || chunk.calls.size() >= maxCalls_) break;
@@ -362,7 +371,9 @@ template <typename Entry>
 bool ChunkedReading<Entry>::readOneInOrder(size_t index, Lane& lane) {
   LineReader& reader = *lane.log.reader;
   if (reader.position() != lane.truth.position && !reader.rewind(lane.truth.position)) return false;
-  return read_(index, reader, lane.truth, lane.readInOrder);
+  if (read_(index, reader, lane.truth, lane.readInOrder)) return true;
+  lane.tail = &lane.readInOrder;
+  return false;
 }
 
 template <typename Entry>
@@ -401,6 +412,7 @@ const Entry* ChunkedReading<Entry>::take(size_t index) {
       // Read whole, it ended where the log ends.
       lane.log.reader->rewind(lane.log.end);
       lane.ended = true;
+      if (chunk.hasTail) lane.tail = &chunk.tail;
       return nullptr;
     }
     leaveChunk(lane);

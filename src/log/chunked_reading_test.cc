@@ -184,6 +184,10 @@ void expectSameAsInOrder(FileSystem& files, const std::vector<std::string>& text
       if (taken[i] == expected[i].size()) {
         ASSERT_EQ(call, nullptr);
         EXPECT_EQ(logs[i]->reader().position(), ends[i]);
+        // What the read that found no further call read, from where the last call ended.
+        const LoggedCall* tail = ahead.tail(i);
+        ASSERT_NE(tail, nullptr);
+        EXPECT_EQ(tail->start, expected[i].empty() ? 0 : expected[i].back().end);
       } else {
         ASSERT_NE(call, nullptr);
         ASSERT_EQ(readOf(*call), expected[i][taken[i]]);

@@ -194,12 +194,13 @@ void LogParser::countCustomHits(std::string_view line, CallerRecord& record) con
     ++record.customHits[customLetters_[static_cast<size_t>(std::countr_zero(found))]];
 }
 
-LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record) const {
+LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record,
+                                           LogObserver* observer) const {
   std::string_view line;
   while (log.next(line)) {
     countCustomHits(line, record);
     Classified found = classifier_.classifyBodyLine(line);
-    if (observer_ != nullptr) observer_->bodyPieceRead(log, line, found);
+    if (observer != nullptr) observer->bodyPieceRead(log, line, found);
     switch (found.kind) {
       case BodyLine::kNone:
         break;
@@ -270,20 +271,20 @@ LogParser::BodyEnd LogParser::readCallBody(LineReader& log, CallerRecord& record
   return BodyEnd::kLogEnded;
 }
 
-bool LogParser::readCall(LineReader& log, CallerRecord& record) const {
+bool LogParser::readCall(LineReader& log, CallerRecord& record, LogObserver* observer) const {
   record.resetForNextCall();
   for (;;) {
     std::string_view line;
     HeaderMark mark;
     while (log.next(line)) {
-      if (observer_ != nullptr) observer_->pieceRead(log, line);
+      if (observer != nullptr) observer->pieceRead(log, line);
       mark = classifier_.findHeader(line);
       if (mark.kind != HeaderKind::kNone) break;
     }
     if (mark.kind == HeaderKind::kNone) return false;
     takeHeader(line, mark, record);
-    if (observer_ != nullptr) observer_->headerTaken(line, mark, record);
-    switch (readCallBody(log, record)) {
+    if (observer != nullptr) observer->headerTaken(line, mark, record);
+    switch (readCallBody(log, record, observer)) {
       case BodyEnd::kLoggedOff:
         return true;
       case BodyEnd::kReEntered:

@@ -38,7 +38,12 @@ class LogParser : public CallReader {
   explicit LogParser(ParserOptions options, LogObserver* observer = nullptr);
 
   // Reads the next call of `log` into `record`. False when the log has no further call.
-  bool readCall(LineReader& log, CallerRecord& record) const override;
+  bool readCall(LineReader& log, CallerRecord& record) const override {
+    return readCall(log, record, observer_);
+  }
+  // The same, telling `observer` (if any) instead of the parser's own: for
+  // several threads reading with one parser, each telling its own observer.
+  bool readCall(LineReader& log, CallerRecord& record, LogObserver* observer) const;
 
  private:
   enum class BodyEnd {
@@ -48,7 +53,7 @@ class LogParser : public CallReader {
     kLogEnded,
   };
 
-  BodyEnd readCallBody(LineReader& log, CallerRecord& record) const;
+  BodyEnd readCallBody(LineReader& log, CallerRecord& record, LogObserver* observer) const;
   bool takeFileName(std::string_view line, size_t position, FieldText<13>& destination,
                     CallerRecord& record) const;
   void countCustomHits(std::string_view line, CallerRecord& record) const;

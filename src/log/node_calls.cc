@@ -23,7 +23,11 @@ std::vector<CallerRecord> recordsBefore(const std::vector<NodeLog>& logs) {
 
 const LoggedCall* ReadWhenTaken::take(size_t index) {
   Slot& slot = slots_[index];
-  if (slot.reader == nullptr || !slot.call->readNext(*reader_, *slot.reader)) return nullptr;
+  if (slot.reader == nullptr) return nullptr;
+  if (!slot.call->readNext(*reader_, *slot.reader)) {
+    ended_[index] = true;
+    return nullptr;
+  }
   return slot.call;
 }
 

@@ -39,6 +39,11 @@ class NodeCalls {
   // stands wherever the source left it, so the taker puts it back where its
   // own calls end.
   virtual const LoggedCall* take(size_t index) = 0;
+  // Once take(index) gave nullptr: the call that the read which found no
+  // further call read into, as far as it got (for a reader that notes what
+  // it reads on the way), or nullptr when no such read was made. Valid as
+  // long as the source.
+  virtual const LoggedCall* tail(size_t index) const = 0;
 };
 
 // Reads each call when it is taken, in the taker's thread, straight into the
@@ -50,12 +55,16 @@ class ReadWhenTaken : public NodeCalls {
     LoggedCall* call = nullptr;
   };
   ReadWhenTaken(const CallReader& reader, std::vector<Slot> slots)
-      : reader_(&reader), slots_(std::move(slots)) {}
+      : reader_(&reader), slots_(std::move(slots)), ended_(slots_.size(), false) {}
   const LoggedCall* take(size_t index) override;
+  const LoggedCall* tail(size_t index) const override {
+    return ended_[index] ? slots_[index].call : nullptr;
+  }
 
  private:
   const CallReader* reader_;
   std::vector<Slot> slots_;
+  std::vector<bool> ended_;  // a read found no further call
 };
 
 }  // namespace mdr

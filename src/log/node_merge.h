@@ -86,6 +86,12 @@ class NodeMerge {
   // The call nextCall last delivered, with where it stands in its log; valid
   // as long as that call.
   const LoggedCall& delivered() const { return *held_[delivered_]; }
+  // Once nextCall found no further call in the log of `node`: the read that
+  // found none, as far as it got (a reader that notes what it reads notes it
+  // there), or nullptr. Valid until the merge next changes where the logs are read.
+  const LoggedCall* tail(size_t node) const {
+    return states_[node] == NodeState::kExhausted ? calls_->tail(node) : nullptr;
+  }
 
   // From here on the logs are read ahead of the merge in up to `threads`
   // threads, in chunks of about `chunkBytes`, until the pass ends or one of

@@ -23,6 +23,7 @@ class ReadAhead : public NodeCalls {
             unsigned threads, uint64_t chunkBytes, ChunkOrder order = ChunkOrder::kAtOnce);
 
   const LoggedCall* take(size_t index) override { return reading_.take(index); }
+  const LoggedCall* tail(size_t index) const override { return reading_.tail(index); }
 
  private:
   // Whole calls weigh a few hundred bytes each.
