@@ -1,7 +1,6 @@
 #include "check_support.h"
 
 #include <cstdlib>
-#include <iostream>
 
 namespace mdr::check_test {
 
@@ -16,26 +15,11 @@ const std::string& checkerProgram() {
 RunResult runCheck(const std::filesystem::path& directory,
                    const std::vector<std::string>& arguments,
                    const std::optional<std::string>& fakeTime) {
-  std::vector<std::string> command;
-  test_support::ProgramOptions options{.directory = directory};
-  if (fakeTime) {
-    command = {"faketime", *fakeTime};
-    const char* sanitizers = std::getenv("ASAN_OPTIONS");
-    options.environment.push_back(std::string("ASAN_OPTIONS=") +
-                                  (sanitizers != nullptr ? sanitizers : "") +
-                                  ":verify_asan_link_order=0");
-  }
-  command.insert(command.end(), e2e::testLauncher().begin(), e2e::testLauncher().end());
-  command.push_back(checkerProgram());
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  RunResult run = test_support::runProgram(command, options);
-  // wine now and then loses its server as a program starts; it never ran then.
-  for (int retry = 0; retry < 3 && !e2e::testLauncher().empty() &&
-                      run.errors.find("wine client error") != std::string::npos;
-       ++retry)
-    run = test_support::runProgram(command, options);
-  if (!e2e::testLauncher().empty()) std::cerr << run.errors;
-  return run;
+  e2e::RunOptions options;
+  options.fakeTime = fakeTime;
+  options.program = checkerProgram();
+  options.launched = true;
+  return e2e::runMdr(directory, arguments, options);
 }
 
 JsonRun runCheckJson(const std::filesystem::path& directory, std::vector<std::string> arguments) {

@@ -36,7 +36,7 @@ std::vector<std::string> commandFor(const std::vector<std::string>& arguments,
     command.push_back(*options.fakeTime);
   }
   // Other programs that a test starts, such as timeout, run as they are.
-  if (options.program == testProgram())
+  if (options.program == testProgram() || options.launched)
     command.insert(command.end(), testLauncher().begin(), testLauncher().end());
   command.push_back(options.program);
   command.insert(command.end(), arguments.begin(), arguments.end());

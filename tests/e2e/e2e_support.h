@@ -53,6 +53,9 @@ struct RunOptions {
   // Standard output is a pseudo-terminal (one that passes the bytes on
   // unchanged) instead of a pipe.
   bool terminal = false;
+  // `program` is another of the project's own, started through the launcher
+  // as the program under test is.
+  bool launched = false;
 };
 
 // Runs the program with `arguments` in `directory` and waits for it.
